@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,26 @@ TEST(MeterTool, SettingsApplyInCommandLineOrderAndOversAreCounted) {
     ASSERT_NE(firstText, std::string::npos) << two.out;
     EXPECT_NE(two.out.find("-12.0dBFS", firstText + 1), std::string::npos) << two.out;
     EXPECT_EQ(two.out.find("-16.8dBFS"), std::string::npos) << two.out;
+}
+
+// The calibration a new plug-in instance starts with: the settings file's, changed for the run by
+// --set and never written back.
+TEST(MeterTool, CalibrationComesFromTheSettingsFileAndSetChangesItForTheRun) {
+    const std::string folder = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Vantorell";
+    std::filesystem::create_directories(folder);
+    const std::string settings = folder + "/QVXVELUNOR300.reg";
+    // 0.3 as a little-endian float: a PPM reference of 24 x 0.3 - 24 = -16.8 dBFS.
+    const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Vantorell\\QVXVELUNOR300]\n"
+                             "\"Appmreference\"=hex:9a,99,99,3e\n";
+    std::ofstream(settings) << text;
+    const std::string wav = writeWav("cal.wav", 44100, 2, 4410, [](long n, int) { return referenceTone(n); });
+    const MeterRun stored = meter("--meter ppm " + q(wav));
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_NE(stored.out.find("Appmreference        0.3       -16.8dBFS"), std::string::npos) << stored.out;
+    const MeterRun changed = meter("--meter ppm --set Appmreference=0.5 " + q(wav));
+    ASSERT_EQ(changed.status, 0) << changed.err;
+    EXPECT_NE(changed.out.find("Appmreference        0.5       -12.0dBFS"), std::string::npos) << changed.out;
+    EXPECT_EQ(readText(settings), text);
 }
 
 TEST(MeterTool, BadCommandLinesNameWhatIsWrong) {
