@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "effect/ParameterTable.h"
 #include "meters/CalibrationStores.h"
 #include "tools/velunor-meter/LoudnessMeter.h"
 #include "tools/velunor-meter/MeteringPass.h"
@@ -45,7 +44,7 @@ FileResult FileCheck::run(const std::string& path, CsvTicks* csv, const std::fun
     reloadCalibrationStores();
     MeteringPass pass(static_cast<float>(rate), options_.meters, options_.settings);
     result.settings = settingsUsed(pass);
-    result.midSide = pass.engine(options_.meters.front()).midSide() != 0;
+    result.midSide = pass.effect().vuMeter().midSide() != 0;  // "LR/MS" reaches every engine alike
     for (MeterType m : options_.meters) result.meters.push_back(MeterStatistics{m, {}});
 
     const long block = blockFrames(rate, options_.tickMs);

@@ -100,7 +100,7 @@ bool parseMeterOptions(const std::vector<std::string>& args, MeterOptions& o, st
             if (!parseSetting(v, s, error)) return false;
             o.settings.push_back(s);
         } else if (a == "--tick-ms") {
-            if (!number(o.tickMs, "a number of milliseconds") ) return false;
+            if (!number(o.tickMs, "a number of milliseconds")) return false;
             if (o.tickMs < 0.0) return error = "--tick-ms needs a number of milliseconds (got '" + v + "')", false;
         } else if (a == "--csv" || a == "--json") {
             std::string& path = a == "--csv" ? o.csvPath : o.jsonPath;
