@@ -166,6 +166,12 @@ TEST(FileCheck, EachLimitAndItsExitStatus) {
     }
     const std::string quiet = stereoSine("quiet.wav", -23.0, 3.0);
     EXPECT_EQ(meter("-q --no-overs " + q(quiet)).status, 0);
+    // Silence has no integrated loudness: it cannot be on target.
+    const std::string silent = writeAudio("silent.wav", rate, 2, rate * 2, [](long, int) { return 0.0; });
+    const MeterRun r = meter("-q --json - --loudness -23 --tolerance 30 " + q(silent));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("no integrated loudness"), std::string::npos) << r.err;
+    EXPECT_TRUE(fileReport(r.out).at("broken_limits").at(0).at("value").is_null());
 }
 
 // Several files in one run: each is reported in order; one that cannot be read is named, the
