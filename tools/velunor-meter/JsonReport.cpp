@@ -1,14 +1,29 @@
 #include "tools/velunor-meter/JsonReport.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
-#include "tools/velunor-meter/JsonWriter.h"
 #include "tools/velunor-meter/LoudnessMeter.h"
 
 namespace velunor::metercli {
 namespace {
 
+// Members keep the order they were written in, so that a reader's eye finds the same layout in
+// every report.
+using Json = nlohmann::ordered_json;
+
 double hundredths(double x) { return std::round(x * 100.0) / 100.0; }
+
+// A setting is a float: written with the digits that name that float ("0.22", not the digits of
+// the double it widens to).
+double asWritten(float v) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits - 1, v).ptr;
+    *end = '\0';
+    return std::strtod(digits, nullptr);
+}
 
 const char* statusName(FileResult::Status s) {
     switch (s) {
@@ -20,139 +35,76 @@ const char* statusName(FileResult::Status s) {
 }
 
 // {"value": linear, then the meter's own units, "time_s"}; null when nothing was read.
-void writeReading(JsonWriter& j, const char* name, MeterType meter, const Highest& h) {
-    j.key(name);
-    if (!h.seen()) {
-        j.null();
-        return;
-    }
-    j.beginObject(JsonWriter::Layout::Inline);
-    j.key("value");
-    j.value(h.value);
+Json reading(MeterType meter, const Highest& h) {
+    if (!h.seen()) return nullptr;
+    Json j;
+    j["value"] = h.value;
     const double db = decibels(h.value);
-    j.key(meter == MeterType::VU ? "vu" : "db");
-    j.value(hundredths(db));
-    if (meter == MeterType::PPM) {
-        j.key("mark");
-        j.value(hundredths(ppmMark(db)));
-    }
-    j.key("time_s");
-    j.value(h.timeSeconds);
-    j.endObject();
+    j[meter == MeterType::VU ? "vu" : "db"] = hundredths(db);
+    if (meter == MeterType::PPM) j["mark"] = hundredths(ppmMark(db));
+    j["time_s"] = h.timeSeconds;
+    return j;
 }
 
-void writeMeter(JsonWriter& j, const FileResult& r, const MeterStatistics& m) {
-    j.key(meterName(m.meter));
-    j.beginObject();
-    j.key("channels");
-    j.beginArray();
+Json meterReport(const FileResult& r, const MeterStatistics& m) {
+    Json channels = Json::array();
     for (int c = 0; c < 2; ++c) {
         const ChannelStatistics& s = m.channels[c];
-        j.beginObject();
-        j.key("channel");
-        j.value(channelName(r, c));
-        writeReading(j, "highest", m.meter, s.level);
-        if (m.meter == MeterType::RMS) writeReading(j, "highest_rms", m.meter, s.rms);
-        writeReading(j, "highest_held", m.meter, s.held);
-        j.key("overs");
-        j.value(static_cast<long long>(s.overTimes.size()));
-        j.key("over_times_s");
-        j.numbers(s.overTimes);
-        j.endObject();
+        Json ch;
+        ch["channel"] = channelName(r, c);
+        ch["highest"] = reading(m.meter, s.level);
+        if (m.meter == MeterType::RMS) ch["highest_rms"] = reading(m.meter, s.rms);
+        ch["highest_held"] = reading(m.meter, s.held);
+        ch["overs"] = s.overTimes.size();
+        ch["over_times_s"] = s.overTimes;
+        channels.push_back(std::move(ch));
     }
-    j.endArray();
-    j.endObject();
+    return Json{{"channels", std::move(channels)}};
 }
 
-void writeLoudness(JsonWriter& j, const LoudnessResult& l) {
-    j.key("loudness");
-    j.beginObject();
-    j.key("integrated_lufs");
-    j.value(hundredths(l.integratedLufs));
-    j.key("range_lu");
-    j.value(hundredths(l.rangeLu));
-    j.key("true_peak_dbtp");
-    j.value(hundredths(decibels(l.maxTruePeak())));
-    j.key("channels");
-    j.beginArray();
+Json loudnessReport(const LoudnessResult& l) {
+    Json j;
+    j["integrated_lufs"] = hundredths(l.integratedLufs);
+    j["range_lu"] = hundredths(l.rangeLu);
+    j["true_peak_dbtp"] = hundredths(decibels(l.maxTruePeak()));
+    j["channels"] = Json::array();
     for (std::size_t c = 0; c < l.channels.size(); ++c) {
         const ChannelLoudness& ch = l.channels[c];
-        j.beginObject();
-        j.key("channel");
-        j.value(static_cast<long long>(c + 1));
-        j.key("speaker");
-        j.value(ch.speaker);
-        j.key("counted");
-        j.value(ch.counted);
-        j.key("true_peak_dbtp");
-        j.value(hundredths(decibels(ch.truePeak)));
-        j.key("true_peak_time_s");
-        if (ch.truePeak > 0.0) j.value(ch.truePeakTime); else j.null();
-        j.key("sample_peak_dbfs");
-        j.value(hundredths(decibels(ch.samplePeak)));
-        j.endObject();
+        Json one;
+        one["channel"] = c + 1;
+        one["speaker"] = ch.speaker;
+        one["counted"] = ch.counted;
+        one["true_peak_dbtp"] = hundredths(decibels(ch.truePeak));
+        one["true_peak_time_s"] = ch.truePeak > 0.0 ? Json(ch.truePeakTime) : Json(nullptr);
+        one["sample_peak_dbfs"] = hundredths(decibels(ch.samplePeak));
+        j["channels"].push_back(std::move(one));
     }
-    j.endArray();
-    j.endObject();
+    return j;
 }
 
-void writeFile(JsonWriter& j, const FileResult& r) {
-    j.beginObject();
-    j.key("file");
-    j.value(r.path);
-    j.key("status");
-    j.value(statusName(r.status));
+Json fileReport(const FileResult& r) {
+    Json j;
+    j["file"] = r.path;
+    j["status"] = statusName(r.status);
     if (r.status == FileResult::Status::Unreadable) {
-        j.key("error");
-        j.value(r.error);
-        j.endObject();
-        return;
+        j["error"] = r.error;
+        return j;
     }
-    j.key("format");
-    j.value(r.format);
-    j.key("sample_rate");
-    j.value(r.sampleRate);
-    j.key("channels");
-    j.value(r.channels);
-    j.key("frames");
-    j.value(r.frames);
-    j.key("duration_s");
-    j.value(r.durationSeconds());
-    j.key("non_finite_samples");
-    j.value(r.nonFiniteSamples);
-    j.key("settings");
-    j.beginObject();
-    for (const SettingUsed& s : r.settings) {
-        j.key(s.name);
-        j.beginObject(JsonWriter::Layout::Inline);
-        j.key("value");
-        j.value(s.value);
-        j.key("text");
-        j.value(s.text);
-        j.endObject();
-    }
-    j.endObject();
-    j.key("meters");
-    j.beginObject();
-    for (const MeterStatistics& m : r.meters) writeMeter(j, r, m);
-    j.endObject();
-    writeLoudness(j, r.loudness);
-    j.key("broken_limits");
-    j.beginArray();
-    for (const BrokenLimit& b : r.broken) {
-        j.beginObject();
-        j.key("limit");
-        j.value(b.limit);
-        j.key("allowed");
-        j.value(b.allowed);
-        j.key("value");
-        j.value(hundredths(b.value));
-        j.key("message");
-        j.value(b.text);
-        j.endObject();
-    }
-    j.endArray();
-    j.endObject();
+    j["format"] = r.format;
+    j["sample_rate"] = r.sampleRate;
+    j["channels"] = r.channels;
+    j["frames"] = r.frames;
+    j["duration_s"] = r.durationSeconds();
+    j["non_finite_samples"] = r.nonFiniteSamples;
+    Json& settings = j["settings"] = Json::object();
+    for (const SettingUsed& s : r.settings) settings[s.name] = {{"value", asWritten(s.value)}, {"text", s.text}};
+    Json& meters = j["meters"] = Json::object();
+    for (const MeterStatistics& m : r.meters) meters[meterName(m.meter)] = meterReport(r, m);
+    j["loudness"] = loudnessReport(r.loudness);
+    Json& broken = j["broken_limits"] = Json::array();
+    for (const BrokenLimit& b : r.broken)
+        broken.push_back({{"limit", b.limit}, {"allowed", b.allowed}, {"value", hundredths(b.value)}, {"message", b.text}});
+    return j;
 }
 
 }  // namespace
@@ -163,34 +115,23 @@ const char* channelName(const FileResult& r, int channel) {
 }
 
 std::string jsonReport(const MeterOptions& o, const std::vector<FileResult>& results) {
-    JsonWriter j;
-    j.beginObject();
-    j.key("tool");
-    j.value("velunor-meter");
-    j.key("version");
-    j.value(VELUNOR_VERSION);
-    j.key("loudness_library");
-    j.value("libebur128 " + LoudnessMeter::libraryVersion());
-    j.key("tick_ms");
-    j.value(o.tickMs);
-    j.key("limits");
-    j.beginObject();
-    if (o.limits.maxPpmMark) j.key("max_ppm"), j.value(*o.limits.maxPpmMark);
-    if (o.limits.maxTruePeakDbtp) j.key("max_true_peak_dbtp"), j.value(*o.limits.maxTruePeakDbtp);
+    Json j;
+    j["tool"] = "velunor-meter";
+    j["version"] = VELUNOR_VERSION;
+    j["loudness_library"] = "libebur128 " + LoudnessMeter::libraryVersion();
+    j["tick_ms"] = o.tickMs;
+    Json& limits = j["limits"] = Json::object();
+    if (o.limits.maxPpmMark) limits["max_ppm"] = *o.limits.maxPpmMark;
+    if (o.limits.maxTruePeakDbtp) limits["max_true_peak_dbtp"] = *o.limits.maxTruePeakDbtp;
     if (o.limits.loudnessTargetLufs) {
-        j.key("loudness_lufs");
-        j.value(*o.limits.loudnessTargetLufs);
-        j.key("tolerance_lu");
-        j.value(o.limits.loudnessToleranceLu);
+        limits["loudness_lufs"] = *o.limits.loudnessTargetLufs;
+        limits["tolerance_lu"] = o.limits.loudnessToleranceLu;
     }
-    if (o.limits.noOvers) j.key("no_overs"), j.value(true);
-    j.endObject();
-    j.key("files");
-    j.beginArray();
-    for (const FileResult& r : results) writeFile(j, r);
-    j.endArray();
-    j.endObject();
-    return j.text();
+    if (o.limits.noOvers) limits["no_overs"] = true;
+    Json& files = j["files"] = Json::array();
+    for (const FileResult& r : results) files.push_back(fileReport(r));
+    // File names are bytes: any that are not UTF-8 become U+FFFD rather than invalid JSON.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace velunor::metercli
