@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and the peer meters in one run on this machine and writes
-# docs/performance.md from the medians. Not part of scripts/test.sh: it takes minutes.
+# docs/performance.md from the medians. Not part of scripts/test.sh: it takes minutes (about seven).
 #   scripts/bench.sh                 # 5 repetitions per case
 #   REPETITIONS=9 scripts/bench.sh
 #   ROUNDS=31 scripts/bench.sh      # rounds of ours against the peers, head to head (15)
@@ -24,7 +24,7 @@ if ! [[ $rounds =~ ^[0-9]+$ ]] || ((rounds < 1)); then
 fi
 cmake -S . -B "$build_dir" -G Ninja -DVELUNOR_WERROR=ON -DVELUNOR_BUILD_BENCH=ON -DVELUNOR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j2 --target velunor_engine_bench velunor_chain_bench velunor_plugin_bench velunor_editor_bench \
-  velunor_lilv_peer
+  velunor_file_check_bench velunor_lilv_peer
 
 results="$build_dir/bench-results"
 mkdir -p "$results"
@@ -43,6 +43,9 @@ x11=()
 [ -n "${DISPLAY:-}" ] || x11=(xvfb-run -a)
 XDG_CONFIG_HOME="$settings" \
   "${x11[@]}" "$bin/velunor_editor_bench" "${common[@]}" --benchmark_out="$results/editor.json" >/dev/null
+# velunor-meter over an hour of 48 kHz stereo, once: about two minutes, the hour written first.
+XDG_CONFIG_HOME="$settings" "$bin/velunor_file_check_bench" --benchmark_out_format=json \
+  --benchmark_out="$results/filecheck.json" >/dev/null
 # Ours against the peers, head to head: round after round, our cases and then each peer once, so
 # that both sides meet the same load on this shared machine. The page quotes medians over rounds.
 rm -f "$results"/headtohead-*

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev
   libx11-dev libxtst-dev xvfb xauth x11-utils
-  libsndfile1-dev fonts-liberation
+  libsndfile1-dev libebur128-dev nlohmann-json3-dev fonts-liberation
   clang-14 libclang-rt-14-dev binutils
   xdg-utils
   "$@"

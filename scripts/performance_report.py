@@ -46,10 +46,25 @@ def idle_ticks(name):
     return out
 
 
+def file_check(name):
+    """(label, wall seconds, CPU seconds) per case of the single run of velunor-meter's benchmark."""
+    path = results / name
+    if not path.exists():
+        return []
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    out = []
+    for b in json.loads(path.read_text())["benchmarks"]:
+        unit = scale[b.get("time_unit", "ns")]
+        out.append((b.get("label", b["run_name"]), b["real_time"] * unit, b["cpu_time"] * unit))
+    return out
+
+
 engines = medians("engines.json")
 chain = medians("chain.json")
 plugin = medians("plugin.json")
 editor = idle_ticks("editor.json")
+file_checks = file_check("filecheck.json")
+hour = 3600.0
 idle_rate = 30
 
 
@@ -134,6 +149,7 @@ w("scripts/bench.sh          # builds build-bench/, runs everything below, rewri
 w(f"build-bench/bin/velunor_engine_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w(f"build-bench/bin/velunor_chain_bench  --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w(f"VELUNOR_BIN_DIR=build-bench/bin XDG_CONFIG_HOME=$(mktemp -d) build-bench/bin/velunor_plugin_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
+w("XDG_CONFIG_HOME=$(mktemp -d) build-bench/bin/velunor_file_check_bench   # once")
 w(f"XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a build-bench/bin/velunor_editor_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w("# each round of the head-to-head:")
 w("build-bench/bin/velunor_engine_bench --benchmark_min_time=0.1 --benchmark_filter='^((vu|ppm|rms)Process/precise:0/rate:48000/frames:256|truePeakStage/variant:[0-9]+/rate:48000/frames:256)$'")
@@ -264,5 +280,19 @@ if editor:
             w(f"| {label} | {error} | - |")
         else:
             w(f"| {label} | {f(us)} | {us * idle_rate / 1e4:.3f} % |")
+    w("")
+if file_checks:
+    w("## velunor-meter over an hour of 48 kHz stereo")
+    w("")
+    w("One run of each case, not a median: `velunor-meter`'s check of a file as the tool runs it (a "
+      "24-bit WAV of an hour of programme-like stereo, read once with libsndfile; the three meters "
+      "through the effect in their default calibration, read every 10 ms; libebur128's integrated "
+      "loudness, loudness range and true peak), and its pieces over the same hour. The wall clock "
+      "counts the time other work on this shared machine took from it; the CPU time does not.")
+    w("")
+    w("| case | wall clock | CPU time | times real time (wall) | times real time (CPU) |")
+    w("|---|---|---|---|---|")
+    for label, wall, cpu in file_checks:
+        w(f"| {label} | {wall:.1f} s | {cpu:.1f} s | {hour / wall:.0f} | {hour / cpu:.0f} |")
     w("")
 print("\n".join(out))

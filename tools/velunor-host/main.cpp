@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/StandardOptions.h"
 #include "tools/velunor-host/Commands.h"
 
 namespace {
@@ -32,10 +33,15 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
+    switch (velunor::cli::standardRequest({argv + 1, argv + argc})) {
+        case velunor::cli::StandardRequest::Help: printUsage(stdout); return kExitOk;
+        case velunor::cli::StandardRequest::Version: velunor::cli::printVersion("velunor-host"); return kExitOk;
+        case velunor::cli::StandardRequest::None: break;
+    }
     if (command == "info") return runInfo(args);
     if (command == "process") return runProcess(args);
     if (command == "gui") return runGui(args);
-    if (command == "--help" || command == "-h" || command == "help") {
+    if (command == "help") {
         printUsage(stdout);
         return kExitOk;
     }

@@ -1,109 +1,108 @@
-// velunor-meter: the plug-in's meters run offline over a WAV file.
-//   velunor-meter [--meter vu|ppm|rms] [--set NAME=VALUE ...] [--tick-ms N] [--csv FILE|-] FILE.wav
-// One CSV row per block of max(1, floor(rate x N / 1000 + 0.5)) frames; a summary on standard
-// output, or on standard error when the CSV goes to standard output. Exit status 0 done, 1 a file
-// could not be read or written, 2 the command line was wrong.
+// velunor-meter: the plug-in's meters and a loudness meter run offline over audio files, as a
+// delivery check a script can run (usage in MeterOptions.cpp). Each file is read once; the
+// summary goes to standard output (to standard error when standard output carries the JSON or
+// the CSV), the files that break a limit and those that cannot be read are named on standard
+// error. Exit status 0 every file passed, 1 a file could not be read or a report not written,
+// 2 the command line was wrong, 3 a file broke a limit.
 
 #include <sndfile.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "meters/CalibrationStores.h"
 #include "platform/linux/ProcessSettingsStore.h"
+#include "tools/cli/StandardOptions.h"
+#include "tools/velunor-meter/CsvTicks.h"
+#include "tools/velunor-meter/FileCheck.h"
+#include "tools/velunor-meter/JsonReport.h"
+#include "tools/velunor-meter/Limits.h"
+#include "tools/velunor-meter/LoudnessMeter.h"
 #include "tools/velunor-meter/MeterOptions.h"
-#include "tools/velunor-meter/MeterSummary.h"
-#include "tools/velunor-meter/OfflineMeter.h"
+#include "tools/velunor-meter/ProgressLine.h"
+#include "tools/velunor-meter/TextSummary.h"
 
 namespace {
 
 using namespace velunor::metercli;
 
+constexpr int kExitPassed = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitLimitBroken = 3;
 
-struct SndfileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
-};
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "velunor-meter: %s\n", message.c_str());
+    if (status == kExitUsage) std::fputs("velunor-meter --help shows the options\n", stderr);
+    return status;
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const {
         if (f && f != stdout) std::fclose(f);
     }
 };
 
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "velunor-meter: %s\n", message.c_str());
-    if (status == kExitUsage)
-        std::fputs("usage: velunor-meter [--meter vu|ppm|rms] [--set NAME=VALUE ...] [--tick-ms N] [--csv FILE|-] "
-                   "FILE.wav\n",
-                   stderr);
-    return status;
-}
-
-void writeRow(std::FILE* csv, double time, const MeterReading& r, bool rms) {
-    std::fprintf(csv, "%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g", time, r.a, r.b, r.heldA, r.heldB, r.overA, r.overB);
-    if (rms) std::fprintf(csv, ",%.9g,%.9g", r.rmsA, r.rmsB);
-    std::fputc('\n', csv);
-}
-
 int run(const MeterOptions& options) {
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> wav(sf_open(options.wavPath.c_str(), SFM_READ, &info));
-    if (!wav) return fail("cannot read '" + options.wavPath + "': " + sf_strerror(nullptr), kExitFailure);
-    if (info.channels < 1 || info.samplerate <= 0)
-        return fail("'" + options.wavPath + "' has no usable channels or rate", kExitFailure);
-
-    std::unique_ptr<std::FILE, FileCloser> csv;
-    if (options.csvPath == "-") {
-        csv.reset(stdout);
-    } else if (!options.csvPath.empty()) {
-        csv.reset(std::fopen(options.csvPath.c_str(), "w"));
-        if (!csv) return fail("cannot write CSV file '" + options.csvPath + "'", kExitFailure);
+    std::string error;
+    CsvTicks csv;
+    if (!csv.open(options, error)) return fail(error, kExitFailure);
+    // Opened before the first file is read: a report that cannot be written fails at once.
+    std::unique_ptr<std::FILE, FileCloser> json;
+    if (!options.jsonPath.empty()) {
+        json.reset(options.jsonPath == "-" ? stdout : std::fopen(options.jsonPath.c_str(), "w"));
+        if (!json) return fail("cannot write JSON file '" + options.jsonPath + "'", kExitFailure);
     }
+    std::FILE* summary = options.quiet ? nullptr
+                         : options.jsonPath == "-" || options.csvPath == "-" ? stderr
+                                                                               : stdout;
 
-    // The same path as the plug-in: the settings store first, then the calibration stores.
+    // The settings file the plug-in reads; FileCheck reads the calibration from it for each file.
     velunor::installProcessSettingsStore();
-    velunor::loadCalibrationStores();
-    const double rate = info.samplerate;
-    OfflineMeter meter(static_cast<float>(rate), options);
-    const bool rms = meter.hasRms();
-    if (csv) std::fprintf(csv.get(), "time_s,a,b,held_a,held_b,over_a,over_b%s\n", rms ? ",rms_a,rms_b" : "");
-
-    // A tick longer than the file is one block: no buffer larger than the file.
-    const long block = static_cast<long>(std::min<sf_count_t>(blockFrames(rate, options.tickMs), std::max<sf_count_t>(info.frames, 1)));
-    const auto channels = static_cast<std::size_t>(info.channels);
-    std::vector<float> interleaved(static_cast<std::size_t>(block) * channels);
-    std::vector<float> left(static_cast<std::size_t>(block)), right(static_cast<std::size_t>(block));
-    MeterSummary summary;
-    long long done = 0;
-    for (;;) {
-        const sf_count_t got = sf_readf_float(wav.get(), interleaved.data(), block);
-        if (got <= 0) break;
-        for (std::size_t n = 0; n < static_cast<std::size_t>(got); ++n) {
-            left[n] = interleaved[n * channels];
-            right[n] = interleaved[n * channels + (channels > 1 ? 1 : 0)];  // mono feeds both
+    FileCheck check(options);
+    ProgressLine progress(stderr, isatty(fileno(stderr)) == 1);
+    std::vector<FileResult> results;
+    bool unreadable = false, broken = false;
+    for (const std::string& path : options.files) {
+        progress.start(path);
+        FileResult r = check.run(path, csv.empty() ? nullptr : &csv, [&](double done) { progress.update(done); });
+        progress.finish();
+        checkLimits(options.limits, r);
+        if (r.status == FileResult::Status::Unreadable) {
+            unreadable = true;
+            std::fprintf(stderr, "velunor-meter: %s\n", r.error.c_str());
+        } else if (summary) {
+            printSummary(summary, r);
         }
-        const MeterReading reading = meter.process(left.data(), right.data(), static_cast<long>(got));
-        done += got;
-        const double time = static_cast<double>(done) / rate;
-        if (csv) writeRow(csv.get(), time, reading, rms);
-        summary.add(time, reading);
+        for (const BrokenLimit& b : r.broken) {
+            broken = true;
+            std::fprintf(stderr, "velunor-meter: '%s' breaks %s: %s\n", path.c_str(), b.limit.c_str(), b.text.c_str());
+        }
+        results.push_back(std::move(r));
     }
-    if (sf_error(wav.get()) != SF_ERR_NO_ERROR)
-        return fail("cannot read '" + options.wavPath + "': " + sf_strerror(wav.get()), kExitFailure);
-    if (csv && (std::fflush(csv.get()) != 0 || std::ferror(csv.get())))
-        return fail("cannot write CSV file '" + options.csvPath + "'", kExitFailure);
-    summary.print(options.csvPath == "-" ? stderr : stdout, meter);
-    return 0;
+    if (!csv.finish(error)) return fail(error, kExitFailure);
+    if (json) {
+        const std::string text = jsonReport(options, results);
+        if (std::fwrite(text.data(), 1, text.size(), json.get()) != text.size() || std::fflush(json.get()) != 0)
+            return fail("cannot write JSON file '" + options.jsonPath + "'", kExitFailure);
+    }
+    return unreadable ? kExitFailure : broken ? kExitLimitBroken : kExitPassed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (velunor::cli::standardRequest(args)) {
+        case velunor::cli::StandardRequest::Help: std::fputs(kUsage, stdout); return kExitPassed;
+        case velunor::cli::StandardRequest::Version:
+            velunor::cli::printVersion("velunor-meter");
+            std::printf("with %s and libebur128 %s\n", sf_version_string(), LoudnessMeter::libraryVersion().c_str());
+            return kExitPassed;
+        case velunor::cli::StandardRequest::None: break;
+    }
     MeterOptions options;
     std::string error;
     if (!parseMeterOptions(args, options, error)) return fail(error, kExitUsage);

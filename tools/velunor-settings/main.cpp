@@ -4,12 +4,15 @@
 //   velunor-settings set NAME VALUE
 //   velunor-settings delete NAME
 //   velunor-settings file              prints where the settings live
+// A word that looks like an option is refused as a NAME or VALUE; after "--" every word is taken.
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "platform/linux/ProcessSettingsStore.h"
+#include "tools/cli/ArgumentReader.h"
+#include "tools/cli/StandardOptions.h"
 
 namespace {
 
@@ -18,8 +21,10 @@ constexpr int kNotFound = 1;
 constexpr int kFailed = 2;
 constexpr int kUsage = 64;
 
+constexpr const char* kUsageText = "usage: velunor-settings get NAME | set NAME VALUE | delete NAME | file\n";
+
 int usage() {
-    std::fputs("usage: velunor-settings get NAME | set NAME VALUE | delete NAME | file\n", stderr);
+    std::fputs(kUsageText, stderr);
     return kUsage;
 }
 
@@ -51,15 +56,30 @@ int change(velunor::SettingsStore& store, const char* name, const char* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    std::string_view command = argv[1];
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (velunor::cli::standardRequest(args)) {
+        case velunor::cli::StandardRequest::Help: std::fputs(kUsageText, stdout); return kOk;
+        case velunor::cli::StandardRequest::Version: velunor::cli::printVersion("velunor-settings"); return kOk;
+        case velunor::cli::StandardRequest::None: break;
+    }
+    std::vector<std::string> words;
+    velunor::cli::ArgumentReader reader(args);
+    while (reader.next()) {
+        if (reader.isOption()) {
+            std::fprintf(stderr, "velunor-settings: unknown option '%s'\n", reader.current().c_str());
+            return usage();
+        }
+        words.push_back(reader.current());
+    }
+    if (words.empty()) return usage();
+    const std::string& command = words[0];
     velunor::SettingsStore& store = velunor::installProcessSettingsStore();
-    if (command == "file" && argc == 2) {
+    if (command == "file" && words.size() == 1) {
         std::puts(velunor::defaultSettingsFile().c_str());
         return kOk;
     }
-    if (command == "get" && argc == 3) return get(store, argv[2]);
-    if (command == "set" && argc == 4) return change(store, argv[2], argv[3]);
-    if (command == "delete" && argc == 3) return change(store, argv[2], nullptr);
+    if (command == "get" && words.size() == 2) return get(store, words[1].c_str());
+    if (command == "set" && words.size() == 3) return change(store, words[1].c_str(), words[2].c_str());
+    if (command == "delete" && words.size() == 2) return change(store, words[1].c_str(), nullptr);
     return usage();
 }

@@ -2,7 +2,8 @@
 //   velunor-signal sine OUT.wav [--freq HZ] [--seconds S] [--rate HZ] [--channels 1|2] [--level DBFS]
 //   velunor-signal compare REFERENCE.wav OTHER.wav [--skip SECONDS]
 // sine writes a 32-bit float WAV; compare says whether the sample data are bit-identical and how
-// many dB louder OTHER is than REFERENCE per channel (RMS after the skipped start).
+// many dB louder OTHER is than REFERENCE per channel (RMS after the skipped start). Options may
+// stand anywhere; a word that looks like an option is never taken for a file name.
 
 #include <sndfile.h>
 
@@ -13,8 +14,11 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tools/cli/ArgumentReader.h"
+#include "tools/cli/StandardOptions.h"
 #include "tools/cli/StrictNumber.h"
 
 namespace {
@@ -24,28 +28,47 @@ struct SndfileCloser {
 };
 using SoundFile = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-int usage() {
-    std::fputs("usage: velunor-signal sine OUT.wav [--freq HZ] [--seconds S] [--rate HZ] [--channels 1|2] "
-               "[--level DBFS]\n       velunor-signal compare REFERENCE.wav OTHER.wav [--skip SECONDS]\n",
-               stderr);
+constexpr const char* kUsageText =
+    "usage: velunor-signal sine OUT.wav [--freq HZ] [--seconds S] [--rate HZ] [--channels 1|2] [--level DBFS]\n"
+    "       velunor-signal compare REFERENCE.wav OTHER.wav [--skip SECONDS]\n";
+
+int usage(const std::string& message = "") {
+    if (!message.empty()) std::fprintf(stderr, "velunor-signal: %s\n", message.c_str());
+    std::fputs(kUsageText, stderr);
     return 2;
 }
 
-int sine(int argc, char** argv) {
-    if (argc < 1) return usage();
-    const char* path = argv[0];
-    double freq = 1000.0, seconds = 2.0, rate = 44100.0, channels = 2.0, level = -20.0;
-    for (int i = 1; i < argc; i += 2) {
-        double* target = std::strcmp(argv[i], "--freq") == 0       ? &freq
-                         : std::strcmp(argv[i], "--seconds") == 0  ? &seconds
-                         : std::strcmp(argv[i], "--rate") == 0     ? &rate
-                         : std::strcmp(argv[i], "--channels") == 0 ? &channels
-                         : std::strcmp(argv[i], "--level") == 0    ? &level
-                                                                   : nullptr;
-        if (!target || i + 1 >= argc || !velunor::cli::parseDouble(argv[i + 1], *target)) return usage();
+// The operands and the numeric options of one command; false (after the message) for a bad line.
+bool parse(const std::vector<std::string>& args, std::vector<std::string>& files,
+           const std::vector<std::pair<const char*, double*>>& options) {
+    velunor::cli::ArgumentReader words(args);
+    while (words.next()) {
+        const std::string& a = words.current();
+        if (!words.isOption()) {
+            files.push_back(a);
+            continue;
+        }
+        double* target = nullptr;
+        for (const auto& [name, value] : options)
+            if (a == name) target = value;
+        if (!target) return usage("unknown option '" + a + "'"), false;
+        std::string v;
+        if (!words.value(v) || !velunor::cli::parseDouble(v, *target))
+            return usage(a + " needs a number (got '" + v + "')"), false;
     }
+    return true;
+}
+
+int sine(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    double freq = 1000.0, seconds = 2.0, rate = 44100.0, channels = 2.0, level = -20.0;
+    if (!parse(args, files, {{"--freq", &freq}, {"--seconds", &seconds}, {"--rate", &rate},
+                             {"--channels", &channels}, {"--level", &level}}))
+        return 2;
+    if (files.size() != 1) return usage("sine needs one OUT.wav");
     if (!(channels == 1.0 || channels == 2.0) || rate < 1000.0 || rate > 768000.0 || seconds <= 0.0 || seconds > 3600.0)
         return usage();
+    const char* path = files[0].c_str();
     SF_INFO info{};
     info.samplerate = static_cast<int>(rate);
     info.channels = static_cast<int>(channels);
@@ -80,17 +103,15 @@ bool readAll(const char* path, SF_INFO& info, std::vector<float>& data) {
     return sf_readf_float(file.get(), data.data(), info.frames) == info.frames;
 }
 
-int compare(int argc, char** argv) {
-    if (argc < 2) return usage();
+int compare(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
     double skip = 0.0;
-    if (argc == 4 && std::strcmp(argv[2], "--skip") == 0) {
-        if (!velunor::cli::parseDouble(argv[3], skip) || skip < 0.0) return usage();
-    } else if (argc != 2) {
-        return usage();
-    }
+    if (!parse(args, files, {{"--skip", &skip}})) return 2;
+    if (files.size() != 2) return usage("compare needs REFERENCE.wav and OTHER.wav");
+    if (skip < 0.0) return usage("--skip needs a time of 0 seconds or more");
     SF_INFO a{}, b{};
     std::vector<float> x, y;
-    if (!readAll(argv[0], a, x) || !readAll(argv[1], b, y)) return 1;
+    if (!readAll(files[0].c_str(), a, x) || !readAll(files[1].c_str(), b, y)) return 1;
     const bool identical = a.channels == b.channels && a.frames == b.frames &&
                            std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0;
     std::printf("sample data bit-identical: %s\n", identical ? "yes" : "no");
@@ -119,8 +140,15 @@ int compare(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    if (std::strcmp(argv[1], "sine") == 0) return sine(argc - 2, argv + 2);
-    if (std::strcmp(argv[1], "compare") == 0) return compare(argc - 2, argv + 2);
-    return usage();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (velunor::cli::standardRequest(args)) {
+        case velunor::cli::StandardRequest::Help: std::fputs(kUsageText, stdout); return 0;
+        case velunor::cli::StandardRequest::Version: velunor::cli::printVersion("velunor-signal"); return 0;
+        case velunor::cli::StandardRequest::None: break;
+    }
+    if (args.empty()) return usage();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "sine") return sine(rest);
+    if (args[0] == "compare") return compare(rest);
+    return usage("unknown command '" + args[0] + "'");
 }
