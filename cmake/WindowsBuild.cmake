@@ -24,4 +24,5 @@ add_subdirectory(presets EXCLUDE_FROM_ALL)
 add_subdirectory(meters)
 add_subdirectory(effect)
 add_subdirectory(platform)
+add_subdirectory(resources)
 
