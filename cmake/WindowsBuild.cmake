@@ -25,4 +25,5 @@ add_subdirectory(meters)
 add_subdirectory(effect)
 add_subdirectory(platform)
 add_subdirectory(resources)
+add_subdirectory(plugin)
 
