@@ -19,15 +19,24 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine
 [ -f "$linux_build/CMakeCache.txt" ] || cmake -S . -B "$linux_build" -G Ninja -DVELUNOR_WERROR=ON
 cmake --build "$linux_build" -j2 --target velunor_meter_readings
 
-# build-win64 builds the artwork generator natively as its first stage; build-win32 takes that one.
-artwork=()
-for target in x86_64:win64 i686:win32; do
-  dir=build-${target#*:}
-  cmake -S . -B "$dir" -G Ninja -DVELUNOR_WERROR=ON "${artwork[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/MinGW-w64-${target%%:*}.cmake" \
-    -DVELUNOR_LINUX_READINGS="$PWD/$linux_build/bin/velunor_meter_readings"
-  cmake --build "$dir" -j2
-  cmake --build "$dir" --target fresh_wine_prefix
-  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
-  artwork=(-DVELUNOR_ARTWORK_TOOL="$PWD/build-win64/resources/artwork-native/artwork/velunor-artwork")
-done
+# dir toolchain [cmake arguments ...]: configures and builds one architecture.
+build() {
+  cmake -S . -B "$1" -G Ninja -DVELUNOR_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$2.cmake" \
+    -DVELUNOR_LINUX_READINGS="$PWD/$linux_build/bin/velunor_meter_readings" "${@:3}"
+  cmake --build "$1" -j2
+}
+# Making a Wine prefix mostly waits for Wine: each is made in the background while other work runs.
+fresh_prefix() { cmake --build "$1" --target fresh_wine_prefix >"$1/fresh_wine_prefix.log" 2>&1; }
+
+build build-win64 MinGW-w64-x86_64
+fresh_prefix build-win64 &
+win64_prefix=$!
+# The artwork generator that build-win64 built natively as its first stage serves build-win32 too.
+build build-win32 MinGW-w64-i686 \
+  -DVELUNOR_ARTWORK_TOOL="$PWD/build-win64/resources/artwork-native/artwork/velunor-artwork"
+wait "$win64_prefix" || { cat build-win64/fresh_wine_prefix.log; exit 1; }
+fresh_prefix build-win32 &
+win32_prefix=$!
+ctest --test-dir build-win64 --output-on-failure -j2 --timeout 300
+wait "$win32_prefix" || { cat build-win32/fresh_wine_prefix.log; exit 1; }
+ctest --test-dir build-win32 --output-on-failure -j2 --timeout 300
