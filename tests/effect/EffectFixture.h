@@ -4,25 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "effect/LastChoices.h"
 #include "effect/Templete.h"
 #include "meters/CalibrationStores.h"
-#include "platform/linux/FileSettingsStore.h"
 #include "tests/effect/TestHost.h"
+#include "tests/support/TestSettingsStore.h"
 
 namespace velunor::testing {
 
 class EffectFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) / "effect" /
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder_);
-        store_ = std::make_unique<FileSettingsStore>(folder_ / "QVXVELUNOR300.reg");
+        store_ = test::freshTestSettingsStore("effect");
         setSettingsStore(store_.get());
         reloadLibrary();
     }
@@ -46,8 +41,7 @@ protected:
         return v;
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<FileSettingsStore> store_;
+    std::unique_ptr<SettingsStore> store_;
 };
 
 }  // namespace velunor::testing

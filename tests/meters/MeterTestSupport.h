@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <array>
 #include <memory>
@@ -16,7 +14,7 @@
 #include "core/SettingsStore.h"
 #include "meters/CalibrationStores.h"
 #include "meters/MeterEngine.h"
-#include "platform/linux/FileSettingsStore.h"
+#include "tests/support/TestSettingsStore.h"
 
 namespace velunor::test {
 
@@ -49,10 +47,7 @@ struct Owned {
 class MeterFixture : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) / "meters" /
-                  testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(folder_);
-        store_ = std::make_unique<FileSettingsStore>(folder_ / "QVXVELUNOR300.reg");
+        store_ = freshTestSettingsStore("meters");
         setSettingsStore(store_.get());
         reloadCalibrationStores();
     }
@@ -63,8 +58,7 @@ protected:
         ASSERT_TRUE(key && key->setBinary(name, &value, sizeof value) && key->close());
     }
 
-    std::filesystem::path folder_;
-    std::unique_ptr<FileSettingsStore> store_;
+    std::unique_ptr<SettingsStore> store_;
 };
 
 // Feeds `frames` samples of two generated channels in blocks; `after` runs after each block with

@@ -1,24 +1,48 @@
 // The main of every test program: before any test runs it points XDG_CONFIG_HOME (and HOME) at a
 // fresh temporary folder of this process, so that no test ever reads or writes the settings of the
-// user who runs it, and no two test processes share one.
+// user who runs it, and no two test processes share one. (On Windows the settings live in the
+// registry: there each test makes a key of its own, tests/support/TestSettingsStore.h.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
+
+namespace {
+
+void setEnvironment(const char* name, const std::string& value, bool replace = true) {
+    if (!replace && std::getenv(name)) return;
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+// A new folder of this process's own in the system's temporary folder.
+std::filesystem::path makeTemporaryFolder() {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("velunor-test-" + std::to_string(entropy()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(folder, ec)) return folder;
+    }
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/velunor-test-XXXXXX";
-    std::string folder = pattern;
-    if (!mkdtemp(folder.data())) return 2;
-    std::filesystem::create_directories(folder + "/config");
-    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    setenv("HOME", folder.c_str(), 1);
-    setenv("VELUNOR_TEST_TMP", folder.c_str(), 1);
-    setenv("VELUNOR_BIN_DIR", VELUNOR_BUILD_BIN_DIR, 0);
-    setenv("VELUNOR_SOURCE_DIR", VELUNOR_BUILD_SOURCE_DIR, 0);
+    const std::filesystem::path folder = makeTemporaryFolder();
+    if (folder.empty()) return 2;
+    std::filesystem::create_directories(folder / "config");
+    setEnvironment("XDG_CONFIG_HOME", (folder / "config").string());
+    setEnvironment("HOME", folder.string());
+    setEnvironment("VELUNOR_TEST_TMP", folder.string());
+    setEnvironment("VELUNOR_BIN_DIR", VELUNOR_BUILD_BIN_DIR, false);
+    setEnvironment("VELUNOR_SOURCE_DIR", VELUNOR_BUILD_SOURCE_DIR, false);
 
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
