@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/plugin/PluginFixture.h"
@@ -278,10 +279,22 @@ TEST_F(Binding, PinProperties) {
 
 TEST_F(Binding, ParameterProperties) {
     VstParameterProperties p{};
-    ASSERT_EQ(plugin->dispatch(effGetParameterProperties, 3, 0, &p), 1);
+    // "Meter" has three positions: stepped by halves like "GSIcal", not an on/off switch, so a
+    // host's generic control, automation and presets can reach the RMS meter in the middle.
+    for (VstInt32 index : {2, 3}) {
+        ASSERT_EQ(plugin->dispatch(effGetParameterProperties, index, 0, &p), 1);
+        EXPECT_EQ(p.flags, kVstParameterUsesFloatStep) << index;
+        EXPECT_EQ(p.stepFloat, 0.5f) << index;
+        EXPECT_EQ(p.smallStepFloat, 0.5f) << index;
+        EXPECT_EQ(p.largeStepFloat, 0.5f) << index;
+    }
     EXPECT_STREQ(p.label, "Meter");
     EXPECT_STREQ(p.shortLabel, "Meter");
-    EXPECT_EQ(p.flags, kVstParameterIsSwitch | kVstParameterUsesFloatStep);
+    for (auto [value, text] : {std::pair{0.5f, "RMSK"}, {1.0f, "PPMK"}, {0.0f, "VUK"}}) {
+        plugin->setParameter(3, value);
+        EXPECT_EQ(plugin->getParameter(3), value);
+        EXPECT_EQ(plugin->text(effGetParamDisplay, 3), text);
+    }
     ASSERT_EQ(plugin->dispatch(effGetParameterProperties, 16, 0, &p), 1);
     EXPECT_EQ(p.flags, kVstParameterUsesFloatStep);
     EXPECT_FLOAT_EQ(p.smallStepFloat, 1.0f / 999.0f);
