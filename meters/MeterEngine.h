@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <utility>
+#include <tuple>
 
 #include "core/Relaxed.h"
 #include "host/VstAbi.h"
@@ -163,8 +163,10 @@ protected:
     };
 
     // The per-sample skeleton. Engine::blockDetector() gives, once per block, an object with the
-    // block's coefficients: measure(state, t, forcedOver) runs both channels' over test, detector
-    // and hold, finish() ends the block.
+    // block's coefficients: measure(state, signal, peak, forcedOver) runs both channels' over
+    // test, detector and hold, finish() ends the block. `signal` is what the VU needle and the RMS
+    // mean square measure; `peak` what the over test, the quasi-peak detectors and their hold
+    // measure: the same value in CPU SAFE, the true peak in PRECISE. Both are |sample| x gain.
     // kLanes: the doubles in one of the vectors the build checks its records with (TinyFlush.h).
     template <int kLanes, typename Engine>
     [[gnu::always_inline]] inline void runBlock(Engine& engine, float** in, VstInt32 frames);
@@ -240,9 +242,12 @@ private:
     BlockState spanStart_{};
 
     TruePeakDetector truePeak_;
-    // One chunk of both channels widened for the PRECISE stage, and which samples were not finite.
+    // One chunk of both channels widened for the PRECISE stage (then their true peaks), the raw
+    // samples in step with those peaks, and which samples were not finite.
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkL_{};
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkR_{};
+    alignas(64) std::array<double, TruePeakDetector::kChunk> rawL_{};
+    alignas(64) std::array<double, TruePeakDetector::kChunk> rawR_{};
     std::array<ChannelMask, TruePeakDetector::kChunk> bad_{};
     Relaxed<double> gain_{1.0};
     Relaxed<double> overNeeded_{3.0};
@@ -304,20 +309,24 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
     using Detector = decltype(detector);
     static_assert(Detector::kFlushesPerSample <= kMaxFlushesPerSample);
     BlockState state = loadState();
-    // Inlined into the loops below: called, it would keep the state in memory.
-    auto measure = [&](ChannelPair lr, ChannelMask bad, auto& flush) __attribute__((always_inline)) {
-        ChannelPair ab = lr;
+    // Mid (l + r, attenuated) and side (l - r); r + l is l + r exactly.
+    auto midAndSide = [&](ChannelPair lr) __attribute__((always_inline)) {
+        const ChannelPair rl = lr.swapped();
+        return ChannelPair::join((lr + rl) * midGain, lr - rl);
+    };
+    // Inlined into the loops below: called, it would keep the state in memory. In CPU SAFE the
+    // signal and the peak are one pair, and the compiler works out the arithmetic once.
+    auto measure = [&](ChannelPair signal, ChannelPair peak, ChannelMask bad, auto& flush) __attribute__((always_inline)) {
         if (midSide) {
-            // Mid (l + r, attenuated) and side (l - r); r + l is l + r exactly.
-            const ChannelPair rl = lr.swapped();
-            ab = ChannelPair::join((lr + rl) * midGain, lr - rl);
+            signal = midAndSide(signal);
+            peak = midAndSide(peak);
             bad = bad | bad.swapped();
         }
-        detector.measure(state, abs(ab) * gainPair, bad, flush);
+        detector.measure(state, abs(signal) * gainPair, abs(peak) * gainPair, bad, flush);
     };
-    // The samples 0 .. count - 1 as sampleAt(n) gives them, (sample pair, not-finite mask), in
-    // spans that fit the flush records and, with the history on, end at its ticks, so that a span
-    // run again never repeats a tick.
+    // The samples 0 .. count - 1 as sampleAt(n) gives them, (signal pair, peak pair, not-finite
+    // mask), in spans that fit the flush records and, with the history on, end at its ticks, so
+    // that a span run again never repeats a tick.
     auto measureSpans = [&](int count, auto sampleAt) __attribute__((always_inline)) {
         for (int from = 0; from < count;) {
             int span = std::min(count - from, kMaxSpan);
@@ -329,8 +338,8 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
                     spanStart_ = state;
                     RecordedTinyFlush recorded(flushRecords_.data());
                     for (int n = from; n < from + span; ++n) {
-                        const auto [lr, bad] = sampleAt(n);
-                        measure(lr, bad, recorded);
+                        const auto [signal, peak, bad] = sampleAt(n);
+                        measure(signal, peak, bad, recorded);
                     }
                     measured = tinyFlushKeepsAll<kLanes>(flushRecords_.data(), recorded.end());
                     if (!measured) {
@@ -344,8 +353,8 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
             if (!measured) {
                 TinyFlush flush;
                 for (int n = from; n < from + span; ++n) {
-                    const auto [lr, bad] = sampleAt(n);
-                    measure(lr, bad, flush);
+                    const auto [signal, peak, bad] = sampleAt(n);
+                    measure(signal, peak, bad, flush);
                 }
             }
             from += span;
@@ -370,22 +379,24 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
                 chunkL_[i] = clean[0];
                 chunkR_[i] = clean[1];
             }
-            truePeak_.process(chunkL_.data(), chunkR_.data(), count);
+            truePeak_.process(chunkL_.data(), chunkR_.data(), count, rawL_.data(), rawR_.data());
             measureSpans(count, [&](int i) __attribute__((always_inline)) {
                 const auto k = static_cast<std::size_t>(i);
-                return std::pair{ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
+                return std::tuple{ChannelPair::of(rawL_[k], rawR_[k]), ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
             });
         }
     } else if (allFinite(left, right, frames)) {
         // The usual block: one quick pass over it finds nothing to mask.
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
-            return std::pair{ChannelPair::of(left[n], right[n]), ChannelMask::none()};
+            const ChannelPair lr = ChannelPair::of(left[n], right[n]);
+            return std::tuple{lr, lr, ChannelMask::none()};
         });
     } else {
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
             const ChannelPair lr = ChannelPair::of(left[n], right[n]);
             const ChannelMask bad = notFinite(lr);
-            return std::pair{lr.zeroWhere(bad), bad};
+            const ChannelPair clean = lr.zeroWhere(bad);
+            return std::tuple{clean, clean, bad};
         });
     }
     storeState(state);

@@ -1,3 +1,4 @@
+#include <array>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -85,18 +86,87 @@ TEST_F(MeterCoreTest, MidSideWithEachMidAttenuation) {
     EXPECT_EQ(lr->value(MeterValue::Level, 1), 0.25);
 }
 
+// A quarter of the rate, sampled at 45 and 135 degrees: every sample is 0.7071, the peak between
+// them 1. PRECISE reads the peak on the PPM and on the RMS meter's quasi-peak needle, and an over
+// at -1 dBFS lights the LED although no sample comes near it (every other sample period holds a
+// peak: one over sample lights it).
 TEST_F(MeterCoreTest, PreciseMeasuresThePeakBetweenSamples) {
+    auto quarterRate = sine(11025.0, 1.0, 44100.0, std::numbers::pi / 4.0);
+    auto later = [&](long n) { return quarterRate(n + 441); };
+    auto measured = [&](MeterEngine& engine, VstInt32 measureIndex, float measure) {
+        engine.setParameter(measureIndex, measure);
+        feed(engine, 441, quarterRate, quarterRate);
+        engine.prepare();  // forgets the onset, whose ringing overshoots, but keeps the rings
+        feed(engine, 441, later, later);
+        return engine.value(MeterValue::Held, 0);
+    };
     for (auto [measure, expected] : {std::pair{1.0f, 1.0}, {0.0f, std::sqrt(0.5)}}) {
         Owned<PPMmeter> ppm;
         ppm->setParameter(94, 0.0f);  // follows every rise at once
         ppm->setParameter(93, 1.0f);  // 0 dBFS
-        ppm->setParameter(100, measure);
-        auto quarterRate = sine(11025.0, 1.0, 44100.0, std::numbers::pi / 4.0);  // every sample 0.7071
-        feed(*ppm, 441, quarterRate, quarterRate);
-        ppm->prepare();  // forgets the onset, whose ringing overshoots, but keeps the rings
-        auto later = [&](long n) { return quarterRate(n + 441); };
-        feed(*ppm, 441, later, later);
-        EXPECT_NEAR(ppm->value(MeterValue::Held, 0), expected, 0.005) << measure;
+        ppm->setParameter(99, 2.0f / 3.0f);  // LED REF -1 dBFS
+        ppm->setParameter(98, 0.0f);
+        EXPECT_NEAR(measured(*ppm, 100, measure), expected, 0.005) << measure;
+        EXPECT_EQ(ppm->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+        Owned<RMSMeter> rms;
+        rms->setParameter(73, 0.0f);  // the quasi-peak needle follows every rise at once; reference 0 dB
+        rms->setParameter(79, 5.0f / 6.0f);  // LED REF -1 dB on the dBFS scale
+        rms->setParameter(78, 0.0f);
+        EXPECT_NEAR(measured(*rms, 80, measure), expected, 0.005) << measure;
+        EXPECT_EQ(rms->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+        Owned<VUmeter> vu;
+        vu->setParameter(90, 2.0f / 3.0f);  // LED REF -1 dBFS
+        vu->setParameter(89, 0.0f);
+        measured(*vu, 91, measure);
+        EXPECT_EQ(vu->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+    }
+}
+
+// PRECISE is a peak measurement: the RMS needle and the VU needle read the signal, as in CPU SAFE
+// (63 samples later, in step with the peaks), whatever the tone and the rate.
+TEST_F(MeterCoreTest, PreciseLeavesTheRmsAndVuNeedlesAsTheyRead) {
+    // The settled reading: the mean over the last half second of `seconds` of a sine on both channels.
+    auto settled = [](MeterEngine& engine, double rate, double hz, double amplitude, double seconds, auto read) {
+        engine.setSampleRate(static_cast<float>(rate));
+        engine.prepare();
+        double sum = 0.0;
+        int count = 0;
+        const long frames = static_cast<long>(seconds * rate);
+        auto tone = sine(hz, amplitude, rate);
+        feed(engine, frames, tone, tone, 256, [&](long done) {
+            if (done > frames - static_cast<long>(0.5 * rate)) {
+                sum += read(engine);
+                ++count;
+            }
+        });
+        return sum / count;
+    };
+    auto rmsNeedle = [](const MeterEngine& e) { return std::sqrt(e.value(MeterValue::MeanSquare, 0)) * 1.4142; };
+    auto vuNeedle = [](const MeterEngine& e) { return e.value(MeterValue::Level, 0); };
+    for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
+        for (double hz : {50.0, 1000.0, 5000.0, 15000.0}) {
+            if (hz >= rate / 2.0) continue;
+            for (double level : {-18.0, -6.0}) {
+                const double amplitude = fromDb(level);
+                std::array<double, 2> rms{}, vu{};
+                for (int precise : {0, 1}) {
+                    Owned<RMSMeter> r;  // reference 0 dB, RMS integration 1 s
+                    r->setParameter(80, static_cast<float>(precise));
+                    rms[precise] = settled(*r, rate, hz, amplitude, 3.0, rmsNeedle);
+                    Owned<VUmeter> v;  // reference -18 dBFS
+                    v->setParameter(91, static_cast<float>(precise));
+                    vu[precise] = settled(*v, rate, hz, amplitude, 2.0, vuNeedle);
+                }
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << hz << " Hz tone, " << level << " dBFS");
+                EXPECT_NEAR(dB(rms[1] / rms[0]), 0.0, 0.05);
+                EXPECT_NEAR(dB(vu[1] / vu[0]), 0.0, 0.05);
+                // A sine's RMS is its peak / sqrt(2): x 1.4142 the needle reads the peak.
+                EXPECT_NEAR(dB(rms[1] / amplitude), 0.0, 0.05);
+                // 0 VU at 0.993 (1.56 x 2 / pi) for a sine whose peak is the reference; a tone at a
+                // simple fraction of the rate rectifies a little off the mean of a continuous one.
+                EXPECT_NEAR(dB(vu[1] / (1.56 * 2.0 / std::numbers::pi * amplitude / fromDb(-18.0))), 0.0, 0.2);
+            }
+        }
     }
 }
 
