@@ -33,6 +33,13 @@ enum class MeterValue { Level, Held, MeanSquare };
 
 class MeterEngine {
 public:
+    // The largest sample magnitude the detectors take: +20 dBFS, above anything a real signal
+    // reaches and above every level a meter shows on its scale (the RMS meter at its highest
+    // reference ends at +18.3 dBFS). A sample beyond it counts as an over and is measured as the
+    // limit: one sample near the float range would otherwise hold the needles up for a minute
+    // while they fall back from it, where from the limit they are back on their scales within
+    // the time they take to fall back after any loud signal.
+    static constexpr double kInputLimit = 10.0;
     static constexpr int kHistoryTicks = 1001;
     static constexpr int kMaxLagMs = 999;
     static constexpr int kOverTimerTicks = 30;
@@ -366,16 +373,17 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
         }
     };
     if (exactBlocksLeft_ > 0) --exactBlocksLeft_;
-    // A sample that is not a number is measured as silence and counted as an over: it lights the
-    // LED instead of poisoning detectors that nothing ever clears.
+    // A sample that is not a number is measured as silence, one beyond kInputLimit as the limit,
+    // and both count as overs: they light the LED instead of poisoning detectors that nothing
+    // ever clears or holding them up for as long as they take to fall back from there.
     if (precise) {
         for (VstInt32 start = 0; start < frames; start += TruePeakDetector::kChunk) {
             const int count = static_cast<int>(std::min<VstInt32>(TruePeakDetector::kChunk, frames - start));
             for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
                 const std::size_t n = static_cast<std::size_t>(start) + i;
                 const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-                bad_[i] = notFinite(lr);
-                const ChannelPair clean = lr.zeroWhere(bad_[i]);
+                bad_[i] = beyond(lr, kInputLimit);
+                const ChannelPair clean = lr.limitedTo(kInputLimit);
                 chunkL_[i] = clean[0];
                 chunkR_[i] = clean[1];
             }
@@ -385,8 +393,8 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
                 return std::tuple{ChannelPair::of(rawL_[k], rawR_[k]), ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
             });
         }
-    } else if (allFinite(left, right, frames)) {
-        // The usual block: one quick pass over it finds nothing to mask.
+    } else if (allWithin(left, right, frames, static_cast<float>(kInputLimit))) {
+        // The usual block: one quick pass over it finds nothing to limit.
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
             const ChannelPair lr = ChannelPair::of(left[n], right[n]);
             return std::tuple{lr, lr, ChannelMask::none()};
@@ -394,9 +402,8 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
     } else {
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
             const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-            const ChannelMask bad = notFinite(lr);
-            const ChannelPair clean = lr.zeroWhere(bad);
-            return std::tuple{clean, clean, bad};
+            const ChannelPair clean = lr.limitedTo(kInputLimit);
+            return std::tuple{clean, clean, beyond(lr, kInputLimit)};
         });
     }
     storeState(state);

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "MeterTestSupport.h"
 #include "meters/PPMmeter.h"
@@ -249,6 +251,57 @@ TEST_F(MeterCoreTest, NonFiniteSamplesCountAsOversAndLeaveNoTrace) {
     EXPECT_EQ(rms->pollOver(0), 1.0);
     EXPECT_EQ(rms->pollOver(1), 1.0);
     EXPECT_EQ(rms->value(MeterValue::MeanSquare, 0), 0.0);
+}
+
+// Samples near the float range would hold the needles up for a minute while they fall back from
+// there. Beyond the input limit a sample is an over and measures as the limit; from the loudest
+// finite input every needle is back below its face's top mark within the time it takes to fall
+// back: the FALL-BACK time of the PPM and the RMS meter (2 s), the 24 dB fall of the VU's marker (T').
+TEST_F(MeterCoreTest, NoFiniteInputHoldsANeedleUpLongerThanItsFallBack) {
+    const float huge = std::numeric_limits<float>::max();
+    const float limit = static_cast<float>(MeterEngine::kInputLimit);
+    auto square = [](float level) { return [level](long n) { return (n / 7) % 2 ? level : -level; }; };
+    const long burstFrames = 22050;  // half a second
+    struct Needle {
+        MeterValue value;
+        double topMark;  // the face's last mark, linear
+        double fallBackSeconds;
+    };
+    auto check = [&](auto engineTag, VstInt32 measureIndex, std::initializer_list<Needle> needles) {
+        using Engine = typename decltype(engineTag)::type;
+        for (float measure : {0.0f, 1.0f}) {
+            Owned<Engine> loudest, atLimit;
+            loudest->setParameter(measureIndex, measure);
+            // The second engine of a process may read a time setting filed by the first one step
+            // apart: both take the first one's settings.
+            for (VstInt32 index = 72; index <= 100; ++index) atLimit->setParameter(index, loudest->getParameter(index));
+            std::vector<double> lastAbove(needles.size(), 0.0);
+            const long frames = burstFrames + static_cast<long>(2.5 * 44100.0);
+            feed(*loudest, frames, burst(square(huge), burstFrames), burst(square(huge), burstFrames), 64, [&](long done) {
+                std::size_t i = 0;
+                for (const Needle& needle : needles) {
+                    double v = loudest->value(needle.value, 0);
+                    if (needle.value == MeterValue::MeanSquare) v = std::sqrt(v) * 1.4142;
+                    if (v > needle.topMark) lastAbove[i] = static_cast<double>(done - burstFrames) / 44100.0;
+                    ++i;
+                }
+            });
+            feed(*atLimit, frames, burst(square(limit), burstFrames), burst(square(limit), burstFrames));
+            for (MeterValue v : {MeterValue::Level, MeterValue::Held, MeterValue::MeanSquare})
+                EXPECT_EQ(loudest->value(v, 0), atLimit->value(v, 0)) << measure;
+            EXPECT_EQ(loudest->pollOver(0), 1.0) << measure;  // counted during the burst, waiting to be seen
+            std::size_t i = 0;
+            for (const Needle& needle : needles) {
+                EXPECT_GT(lastAbove[i], 0.0) << measure << " " << i;  // the burst did pin it
+                EXPECT_LE(lastAbove[i], needle.fallBackSeconds) << measure << " " << i;
+                ++i;
+            }
+        }
+    };
+    check(std::type_identity<PPMmeter>{}, 100, {{MeterValue::Level, fromDb(12.0), 1.995}});  // mark 7
+    check(std::type_identity<RMSMeter>{}, 80,
+          {{MeterValue::Level, fromDb(6.0), 1.995}, {MeterValue::MeanSquare, fromDb(6.0), 1.995}});  // +6 dB
+    check(std::type_identity<VUmeter>{}, 91, {{MeterValue::Level, fromDb(3.0), 0.3501}});  // +3 VU
 }
 
 TEST_F(MeterCoreTest, PrepareAndSuspendPutTheEnginesAtRest) {
