@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -301,6 +303,111 @@ TEST_F(TempleteProcessing, BlocksAreStampedOnlyWhileTheEditorWindowIsOpen) {
 
 namespace velunor {
 namespace {
+
+// Filter changes from one thread while another processes: each block runs on whole designs, so
+// the output stays as bounded as with the same jumps made between blocks on one thread. (A block
+// that ran a1 of one design with a2 of another went to 1e10 or to infinity.)
+class FilterJumps {
+public:
+    explicit FilterJumps(unsigned seed) : random_(seed) {}
+    // Parameter `which` (0..3): a frequency a decade up or down (63 Hz and 632 Hz, 949 Hz and
+    // 9.49 kHz: a recursion that mixes the two designs has a pole outside the unit circle), or
+    // a slope either way.
+    void apply(Templete& t, int which) {
+        switch (which) {
+            case 0: t.setParameter(kHighPassFrequency, coin_(random_) ? 0.75f : 0.25f); break;
+            case 1: t.setParameter(kLowPassFrequency, coin_(random_) ? 0.75f : 0.25f); break;
+            case 2: t.setParameter(kHighPassSlope, static_cast<float>(coin_(random_))); break;
+            default: t.setParameter(kLowPassSlope, static_cast<float>(coin_(random_))); break;
+        }
+    }
+    void applyAll(Templete& t) {
+        for (int which = 0; which < 4; ++which) apply(t, which);
+    }
+
+private:
+    std::mt19937 random_;
+    std::uniform_int_distribution<int> coin_{0, 1};
+};
+
+// Two seconds of noise of amplitude 0.5 through PROCESS with both filters in, `between` called
+// before each block; the largest output magnitude, infinity once one is not finite.
+float largestStripOutput(Templete& t, float rate, int block, const std::function<void()>& between) {
+    Buffers b(static_cast<std::size_t>(block));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    float largest = 0.0f;
+    for (long done = 0; done < static_cast<long>(2.0f * rate); done += block) {
+        for (std::size_t n = 0; n < b.inL.size(); ++n) {
+            b.inL[n] = noise(random);
+            b.inR[n] = noise(random);
+        }
+        if (between) between();
+        t.processReplacing(b.inputs(), b.outputs(), b.frames());
+        for (std::size_t n = 0; n < b.outL.size(); ++n)
+            for (float y : {b.outL[n], b.outR[n]})
+                largest = std::isfinite(y) ? std::max(largest, std::fabs(y)) : std::numeric_limits<float>::infinity();
+    }
+    return largest;
+}
+
+std::unique_ptr<Templete> stripOn(float rate) {
+    auto t = std::make_unique<Templete>(&testing::testHostCallback);
+    t->setSampleRate(rate);
+    t->setParameter(kProcess, 1.0f);
+    t->setParameter(kFiltersIn, 1.0f);
+    t->resume();
+    return t;
+}
+
+TEST(TempleteThreads, FilterChangesFromAnotherThreadTakeEffectAsWholeDesigns) {
+    for (float rate : {44100.0f, 96000.0f}) {
+        for (int block : {1, 64, 512}) {
+            // The same jumps between blocks on one thread: all four parameters, or one at a time.
+            float betweenBlocks = 0.0f;
+            for (unsigned seed : {1u, 2u}) {
+                auto all = stripOn(rate);
+                FilterJumps jumps(seed);
+                betweenBlocks = std::max(betweenBlocks, largestStripOutput(*all, rate, block, [&] { jumps.applyAll(*all); }));
+                auto one = stripOn(rate);
+                int which = 0;
+                betweenBlocks = std::max(betweenBlocks, largestStripOutput(*one, rate, block, [&] { jumps.apply(*one, which++ % 4); }));
+            }
+            ASSERT_TRUE(std::isfinite(betweenBlocks));
+
+            auto t = stripOn(rate);
+            std::atomic<bool> stop{false};
+            std::atomic<long> changes{0};
+            std::thread automation([&] {
+                FilterJumps jumps(99);
+                while (!stop.load(std::memory_order_relaxed)) {
+                    jumps.applyAll(*t);
+                    changes.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+            // Two seconds of audio at least, and more until the other thread has made its changes
+            // while the blocks ran (on a busy machine it may not get a core at once).
+            float threaded = 0.0f;
+            long changesWhileProcessing = 0;
+            std::thread audio([&] {
+                for (int twoSeconds = 0; twoSeconds < 200 && changesWhileProcessing < 20000; ++twoSeconds) {
+                    const long before = changes.load();
+                    threaded = std::max(threaded, largestStripOutput(*t, rate, block, {}));
+                    changesWhileProcessing += changes.load() - before;
+                }
+            });
+            audio.join();
+            stop = true;
+            automation.join();
+            SCOPED_TRACE(::testing::Message() << rate << " Hz, blocks of " << block << ", " << changesWhileProcessing
+                                              << " changes, between blocks up to " << betweenBlocks);
+            // Where the other thread's jumps fall among the blocks differs from run to run, and so
+            // does the largest transient they ring up: twice the single thread's largest leaves
+            // room for that.
+            EXPECT_LE(threaded, 2.0f * betweenBlocks);
+        }
+    }
+}
 
 // The host may automate on one thread while its audio thread processes: no lock, no torn state
 // that breaks the audio (and nothing for ThreadSanitizer to report).
