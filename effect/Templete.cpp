@@ -304,22 +304,25 @@ VstInt32 Templete::getChunk(void** data, bool /*isPreset*/) {
 }
 
 // A block shorter than the layout restores only the slots it holds; the rest stays as it is.
+// The block is copied first into one of the call's own: the host may hand back the effect's own
+// buffer (as getChunk gave it), and getChunk may fill that buffer on another thread meanwhile.
 VstInt32 Templete::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     if (!data || byteSize < 0) return 0;
-    chunk_.restoreFrom(data, static_cast<std::size_t>(byteSize));
-    if (chunk_.holdsLabel()) {
-        restoreLabel(chunk_.label());
+    StateChunk restored;
+    restored.restoreFrom(data, static_cast<std::size_t>(byteSize));
+    if (restored.holdsLabel()) {
+        restoreLabel(restored.label());
         setParameter(kLabelChanged, 0.0f);
     }
     // "GSIcal" comes before everything else, so the engines have taken their new calibration mode
     // by the time the meter settings arrive.
     for (VstInt32 i = 0; i < kHostParameterCount; ++i)
-        if (chunk_.holdsSlot(StateChunk::kParameterSlot + i)) setParameter(i, chunk_.slot(StateChunk::kParameterSlot + i));
+        if (restored.holdsSlot(StateChunk::kParameterSlot + i)) setParameter(i, restored.slot(StateChunk::kParameterSlot + i));
     // In Global mode the chunk's meter settings give way to the Global store.
     if (switchPosition(getParameter(kCalibrationMode), 3) == static_cast<int>(CalibrationMode::Global)) return 0;
     int slot = StateChunk::kMeterSettingSlot;
     for (const MeterSetting& setting : kMeterSettings) {
-        if (chunk_.holdsSlot(slot)) setParameter(setting.index, chunk_.slot(slot));
+        if (restored.holdsSlot(slot)) setParameter(setting.index, restored.slot(slot));
         ++slot;
     }
     return 0;
