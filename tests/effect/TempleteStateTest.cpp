@@ -167,6 +167,7 @@ TEST_F(TempleteState, ChunksSavedWhileAnotherThreadRestoresAreWhole) {
         std::memset(states[i].data() + 4, 0, 40);
         std::memcpy(states[i].data() + 4, labels[i], std::strlen(labels[i]));
     }
+    effect->setChunk(states[1].data(), 596, false);
     std::atomic<bool> done{false};
     std::thread restoring([&] {
         for (int i = 0; i < 4000; ++i) effect->setChunk(states[i % 2].data(), 596, false);
