@@ -318,6 +318,8 @@ VstInt32 Templete::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     // by the time the meter settings arrive.
     for (VstInt32 i = 0; i < kHostParameterCount; ++i)
         if (restored.holdsSlot(StateChunk::kParameterSlot + i)) setParameter(i, restored.slot(StateChunk::kParameterSlot + i));
+    // A restored trim is where the state was saved, not a move to be smoothed.
+    trimLandsAtOnce_.store(true, std::memory_order_release);
     // In Global mode the chunk's meter settings give way to the Global store.
     if (switchPosition(getParameter(kCalibrationMode), 3) == static_cast<int>(CalibrationMode::Global)) return 0;
     int slot = StateChunk::kMeterSettingSlot;
@@ -379,6 +381,9 @@ void Templete::resume() {
     if (!(rate >= 20000.0f && rate <= 200000.0f)) rate = 44100.0f;
     streamRate_ = rate;
     currentGain_ = trimGain_.load();
+    // A trim set between here and the first block (as a host restoring its state for every
+    // render does it) is where the stream starts too.
+    trimLandsAtOnce_.store(true, std::memory_order_release);
     // The same smoothing time (about 45 ms) at every rate.
     smoothing_ = 0.0005f * 44100.0f / rate;
     filterBank_.setSampleRate(rate);
@@ -424,6 +429,8 @@ void Templete::processBlock(float** inputs, float** outputs, VstInt32 frames) {
     // Read once, so that a change on another thread applies from the next block on.
     const bool processOn = processOn_;
     const bool filtersIn = filtersIn_;
+    if (trimLandsAtOnce_.load(std::memory_order_relaxed) && trimLandsAtOnce_.exchange(false, std::memory_order_acquire))
+        currentGain_ = trimGain_.load();
     if (!processOn) {
         // Pass-through, bit for bit. Both samples are read before either is written, so
         // in-place buffers are safe; the right channel is written last.
@@ -439,7 +446,11 @@ void Templete::processBlock(float** inputs, float** outputs, VstInt32 frames) {
         const float coefficient = smoothing_;
         float gain = currentGain_;
         for (VstInt32 n = 0; n < frames; ++n) {
-            gain = gain + (target - gain) * coefficient;
+            const float next = gain + (target - gain) * coefficient;
+            // Where a step no longer moves the gain, single precision has taken it as near the
+            // target as it goes (0.0006 dB short of +6 dB): it is the target from then on, so that
+            // 0 dB passes the input bit for bit again.
+            gain = next == gain ? target : next;
             // Keeps the gain out of the denormal range as it settles, without touching the FPU.
             gain = static_cast<float>(static_cast<double>(gain) + 1e-14);
             gain = static_cast<float>(static_cast<double>(gain) - 1e-14);

@@ -94,6 +94,7 @@ TEST_F(TempleteProcessing, TrimRampsSampleBySampleAndSnapsOnResume) {
     Buffers b(4000);
     std::fill(b.inL.begin(), b.inL.end(), 1.0f);
     std::fill(b.inR.begin(), b.inR.end(), -1.0f);
+    effect.processReplacing(b.inputs(), b.outputs(), 1);  // the stream has started
     effect.setParameter(kTrim, 1.0f);
     effect.processReplacing(b.inputs(), b.outputs(), b.frames());
     EXPECT_FLOAT_EQ(b.outL[0], 1.0f + 9.0f * 0.0005f);
@@ -126,6 +127,8 @@ TEST_F(TempleteProcessing, SmoothingFollowsTheRateAndRatesOutOfRangeCountAs44100
         t.setSampleRate(c.hostRate);
         t.setParameter(kProcess, 1.0f);
         t.resume();
+        Buffers first(1);
+        t.processReplacing(first.inputs(), first.outputs(), 1);
         t.setParameter(kTrim, 1.0f);
         Buffers b(2);
         b.inL = {1.0f, 1.0f};
@@ -133,6 +136,56 @@ TEST_F(TempleteProcessing, SmoothingFollowsTheRateAndRatesOutOfRangeCountAs44100
         EXPECT_FLOAT_EQ(b.outL[0], 1.0f + 9.0f * c.coefficient) << c.hostRate;
         EXPECT_EQ(t.filterBank().sampleRate(), c.filterRate) << c.hostRate;
     }
+}
+
+// The smoothing recurrence in single precision stops short of its target (at +5.9994 dB for
+// +6 dB); once it no longer moves the gain, the gain is the target: 0 dB is bit-exact again.
+TEST_F(TempleteProcessing, TrimLandsExactlyOnItsTarget) {
+    effect.setParameter(kProcess, 1.0f);
+    effect.resume();
+    Buffers b(44100);  // a second: the gain settles within half of it
+    const float plusSix = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
+    for (auto [trim, gain] : {std::pair{0.65f, plusSix}, {0.5f, 1.0f}, {0.65f, plusSix}, {0.5f, 1.0f}}) {
+        effect.setParameter(kTrim, trim);
+        effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+        EXPECT_EQ(effect.currentTrimGain(), gain) << trim;
+        const std::size_t settled = b.outL.size() / 2;
+        for (std::size_t n = settled; n < b.outL.size(); ++n) {
+            ASSERT_EQ(b.outL[n], gain * b.inL[n]) << trim << " " << n;
+            ASSERT_EQ(b.outR[n], b.inR[n] * gain) << trim << " " << n;
+        }
+        if (gain == 1.0f) {
+            EXPECT_EQ(std::memcmp(b.outL.data() + settled, b.inL.data() + settled, settled * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(b.outR.data() + settled, b.inR.data() + settled, settled * sizeof(float)), 0);
+        }
+    }
+}
+
+// A stream starts at the target: a trim set after resume and before the first block, and a state
+// restored at any time, take effect at once; a change while audio runs is smoothed.
+TEST_F(TempleteProcessing, TrimSetBeforeTheFirstBlockOrRestoredTakesEffectAtOnce) {
+    effect.setParameter(kProcess, 1.0f);
+    effect.resume();
+    effect.setParameter(kTrim, 1.0f);
+    Buffers b(64);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    for (std::size_t n = 0; n < b.outL.size(); ++n) ASSERT_EQ(b.outL[n], 10.0f * b.inL[n]) << n;
+
+    // Meanwhile a change is smoothed.
+    effect.setParameter(kTrim, 0.5f);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    EXPECT_GT(b.outL.back() / b.inL.back(), 9.0f);
+
+    // A restored state: at once, on the next block.
+    effect.setParameter(kTrim, 0.0f);
+    void* data = nullptr;
+    const VstInt32 size = effect.getChunk(&data, false);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    effect.setParameter(kTrim, 0.5f);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    effect.setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    for (std::size_t n = 0; n < b.outL.size(); ++n) ASSERT_EQ(b.outL[n], 0.1f * b.inL[n]) << n;
 }
 
 TEST_F(TempleteProcessing, MonoInputFeedsBothOutputs) {
@@ -364,15 +417,12 @@ TEST(TempleteThreads, FilterChangesFromAnotherThreadTakeEffectAsWholeDesigns) {
     for (float rate : {44100.0f, 96000.0f}) {
         for (int block : {1, 64, 512}) {
             // The same jumps between blocks on one thread: all four parameters, or one at a time.
-            float betweenBlocks = 0.0f;
-            for (unsigned seed : {1u, 2u}) {
-                auto all = stripOn(rate);
-                FilterJumps jumps(seed);
-                betweenBlocks = std::max(betweenBlocks, largestStripOutput(*all, rate, block, [&] { jumps.applyAll(*all); }));
-                auto one = stripOn(rate);
-                int which = 0;
-                betweenBlocks = std::max(betweenBlocks, largestStripOutput(*one, rate, block, [&] { jumps.apply(*one, which++ % 4); }));
-            }
+            FilterJumps sameJumps(1);
+            auto all = stripOn(rate);
+            float betweenBlocks = largestStripOutput(*all, rate, block, [&] { sameJumps.applyAll(*all); });
+            auto one = stripOn(rate);
+            int which = 0;
+            betweenBlocks = std::max(betweenBlocks, largestStripOutput(*one, rate, block, [&] { sameJumps.apply(*one, which++ % 4); }));
             ASSERT_TRUE(std::isfinite(betweenBlocks));
 
             auto t = stripOn(rate);
