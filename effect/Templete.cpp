@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/EditorFactory.h"
+#include "core/StreamRate.h"
 #include "core/ValueText.h"
 #include "effect/FrequencyText.h"
 #include "effect/LastChoices.h"
@@ -378,7 +379,7 @@ void Templete::setSampleRate(float rate) {
 
 void Templete::resume() {
     float rate = hostSampleRate_;
-    if (!(rate >= 20000.0f && rate <= 200000.0f)) rate = 44100.0f;
+    if (!usableStreamRate(rate)) rate = static_cast<float>(kFallbackStreamRate);
     streamRate_ = rate;
     currentGain_ = trimGain_.load();
     // A trim set between here and the first block (as a host restoring its state for every

@@ -15,6 +15,7 @@
 
 #include "core/Relaxed.h"
 #include "core/SharedRecord.h"
+#include "core/StreamRate.h"
 #include "strips/FilterSection.h"
 
 namespace velunor {
@@ -23,12 +24,12 @@ class StripFilterBank {
 public:
     static constexpr int kSectionCount = 8;
     static constexpr int kChunkFrames = 64;
-    static constexpr float kMinSampleRate = 20000.0f;
-    static constexpr float kMaxSampleRate = 192000.0f;
+    static constexpr auto kMinSampleRate = static_cast<float>(kLowestStreamRate);
+    static constexpr auto kMaxSampleRate = static_cast<float>(kHighestStreamRate);
 
     StripFilterBank();
 
-    // Rates outside 20 kHz .. 192 kHz are designed as 44.1 kHz below and 192 kHz above.
+    // Rates outside 20 kHz .. 384 kHz are designed as 44.1 kHz below and 384 kHz above.
     void setSampleRate(float rate);
     float sampleRate() const { return sampleRate_; }
 

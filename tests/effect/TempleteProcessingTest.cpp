@@ -119,8 +119,9 @@ TEST_F(TempleteProcessing, SmoothingFollowsTheRateAndRatesOutOfRangeCountAs44100
     };
     const Case cases[] = {
         {44100.0f, 0.0005f, 44100.0f},   {88200.0f, 0.00025f, 88200.0f}, {22050.0f, 0.001f, 22050.0f},
-        {16000.0f, 0.0005f, 44100.0f},   {250000.0f, 0.0005f, 44100.0f}, {200000.0f, 0.0005f * 44100.0f / 200000.0f, 192000.0f},
-        {0.0f, 0.0005f, 44100.0f},       {std::numeric_limits<float>::quiet_NaN(), 0.0005f, 44100.0f},
+        {16000.0f, 0.0005f, 44100.0f},   {250000.0f, 0.0005f * 44100.0f / 250000.0f, 250000.0f},
+        {352800.0f, 0.0005f * 44100.0f / 352800.0f, 352800.0f}, {384000.0f, 0.0005f * 44100.0f / 384000.0f, 384000.0f},
+        {400000.0f, 0.0005f, 44100.0f},  {0.0f, 0.0005f, 44100.0f},       {std::numeric_limits<float>::quiet_NaN(), 0.0005f, 44100.0f},
     };
     for (const Case& c : cases) {
         Templete t(&testHostCallback);
