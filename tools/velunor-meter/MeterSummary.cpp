@@ -26,7 +26,9 @@ void describeSetting(const MeterSetting& setting, float value, char* text, std::
         case SettingKind::RmsLedRef: std::snprintf(text, size, "%d dB", position - 6); break;
         case SettingKind::VuType: std::snprintf(text, size, "type %s", position ? "B" : "A"); break;
         case SettingKind::Switch:
-            std::snprintf(text, size, "%s", precise ? (position ? "PRECISE" : "CPU SAFE") : (position ? "dBFS" : "dBref"));
+            std::snprintf(text, size, "%s",
+                          precise ? (position ? "PRECISE (true peaks, overs; VU and RMS needles unchanged)" : "CPU SAFE (sample peaks)")
+                                  : (position ? "dBFS" : "dBref"));
             break;
         default: std::snprintf(text, size, "%g", settingWorkingValue(setting, value)); break;
     }
