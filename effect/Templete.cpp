@@ -430,6 +430,7 @@ void Templete::processBlock(float** inputs, float** outputs, VstInt32 frames) {
     // Read once, so that a change on another thread applies from the next block on.
     const bool processOn = processOn_;
     const bool filtersIn = filtersIn_;
+    // The first block of a stream, and the first after a restored state, start at the trim's target.
     if (trimLandsAtOnce_.load(std::memory_order_relaxed) && trimLandsAtOnce_.exchange(false, std::memory_order_acquire))
         currentGain_ = trimGain_.load();
     if (!processOn) {

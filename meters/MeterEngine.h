@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <tuple>
 
 #include "core/Relaxed.h"
 #include "host/VstAbi.h"
@@ -169,6 +168,18 @@ protected:
         }
     };
 
+    // One sample of both channels as the block loop takes it, with the channels that count as an
+    // over whatever their level. In CPU SAFE the signal is its own peak; in PRECISE the peak is
+    // the true peak and the signal the raw sample in step with it.
+    struct Sample {
+        ChannelPair signal;
+        ChannelMask forcedOver;
+    };
+    struct PreciseSample {
+        ChannelPair signal, peak;
+        ChannelMask forcedOver;
+    };
+
     // The per-sample skeleton. Engine::blockDetector() gives, once per block, an object with the
     // block's coefficients: measure(state, signal, peak, forcedOver) runs both channels' over
     // test, detector and hold, finish() ends the block. `signal` is what the VU needle and the RMS
@@ -250,7 +261,8 @@ private:
 
     TruePeakDetector truePeak_;
     // One chunk of both channels widened for the PRECISE stage (then their true peaks), the raw
-    // samples in step with those peaks, and which samples were not finite.
+    // samples in step with those peaks, and which samples count as overs whatever their level
+    // (not a number, or beyond kInputLimit).
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkL_{};
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkR_{};
     alignas(64) std::array<double, TruePeakDetector::kChunk> rawL_{};
@@ -316,24 +328,27 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
     using Detector = decltype(detector);
     static_assert(Detector::kFlushesPerSample <= kMaxFlushesPerSample);
     BlockState state = loadState();
-    // Mid (l + r, attenuated) and side (l - r); r + l is l + r exactly.
-    auto midAndSide = [&](ChannelPair lr) __attribute__((always_inline)) {
+    // Channels A and B: left and right, or mid (l + r, attenuated) and side (l - r); r + l is
+    // l + r exactly.
+    auto channels = [&](ChannelPair lr) __attribute__((always_inline)) {
+        if (!midSide) return lr;
         const ChannelPair rl = lr.swapped();
         return ChannelPair::join((lr + rl) * midGain, lr - rl);
     };
-    // Inlined into the loops below: called, it would keep the state in memory. In CPU SAFE the
-    // signal and the peak are one pair, and the compiler works out the arithmetic once.
-    auto measure = [&](ChannelPair signal, ChannelPair peak, ChannelMask bad, auto& flush) __attribute__((always_inline)) {
-        if (midSide) {
-            signal = midAndSide(signal);
-            peak = midAndSide(peak);
-            bad = bad | bad.swapped();
-        }
-        detector.measure(state, abs(signal) * gainPair, abs(peak) * gainPair, bad, flush);
+    // Inlined into the loops below: called, it would keep the state in memory. A CPU SAFE sample
+    // is its own peak, worked out once.
+    auto measure = [&](const auto& sample, auto& flush) __attribute__((always_inline)) {
+        ChannelMask bad = sample.forcedOver;
+        if (midSide) bad = bad | bad.swapped();
+        const ChannelPair signal = abs(channels(sample.signal)) * gainPair;
+        if constexpr (requires { sample.peak; })
+            detector.measure(state, signal, abs(channels(sample.peak)) * gainPair, bad, flush);
+        else
+            detector.measure(state, signal, signal, bad, flush);
     };
-    // The samples 0 .. count - 1 as sampleAt(n) gives them, (signal pair, peak pair, not-finite
-    // mask), in spans that fit the flush records and, with the history on, end at its ticks, so
-    // that a span run again never repeats a tick.
+    // The samples 0 .. count - 1 as sampleAt(n) gives them (a Sample, or a PreciseSample), in
+    // spans that fit the flush records and, with the history on, end at its ticks, so that a span
+    // run again never repeats a tick.
     auto measureSpans = [&](int count, auto sampleAt) __attribute__((always_inline)) {
         for (int from = 0; from < count;) {
             int span = std::min(count - from, kMaxSpan);
@@ -344,10 +359,7 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
                     // In memory, not in registers the loop needs: it is read back only on a miss.
                     spanStart_ = state;
                     RecordedTinyFlush recorded(flushRecords_.data());
-                    for (int n = from; n < from + span; ++n) {
-                        const auto [signal, peak, bad] = sampleAt(n);
-                        measure(signal, peak, bad, recorded);
-                    }
+                    for (int n = from; n < from + span; ++n) measure(sampleAt(n), recorded);
                     measured = tinyFlushKeepsAll<kLanes>(flushRecords_.data(), recorded.end());
                     if (!measured) {
                         // Values near 0 (a decay into silence) go on flushing for a while: the
@@ -359,10 +371,7 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
             }
             if (!measured) {
                 TinyFlush flush;
-                for (int n = from; n < from + span; ++n) {
-                    const auto [signal, peak, bad] = sampleAt(n);
-                    measure(signal, peak, bad, flush);
-                }
+                for (int n = from; n < from + span; ++n) measure(sampleAt(n), flush);
             }
             from += span;
             if (lag && (tickCount_ += span) >= samplesPerTick_) {
@@ -390,20 +399,18 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
             truePeak_.process(chunkL_.data(), chunkR_.data(), count, rawL_.data(), rawR_.data());
             measureSpans(count, [&](int i) __attribute__((always_inline)) {
                 const auto k = static_cast<std::size_t>(i);
-                return std::tuple{ChannelPair::of(rawL_[k], rawR_[k]), ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
+                return PreciseSample{ChannelPair::of(rawL_[k], rawR_[k]), ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
             });
         }
     } else if (allWithin(left, right, frames, static_cast<float>(kInputLimit))) {
         // The usual block: one quick pass over it finds nothing to limit.
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
-            const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-            return std::tuple{lr, lr, ChannelMask::none()};
+            return Sample{ChannelPair::of(left[n], right[n]), ChannelMask::none()};
         });
     } else {
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
             const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-            const ChannelPair clean = lr.limitedTo(kInputLimit);
-            return std::tuple{clean, clean, beyond(lr, kInputLimit)};
+            return Sample{lr.limitedTo(kInputLimit), beyond(lr, kInputLimit)};
         });
     }
     storeState(state);
