@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <limits>
+#include <random>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -169,6 +171,54 @@ TEST_F(MeterCoreTest, PreciseLeavesTheRmsAndVuNeedlesAsTheyRead) {
                 EXPECT_NEAR(dB(vu[1] / (1.56 * 2.0 / std::numbers::pi * amplitude / fromDb(-18.0))), 0.0, 0.2);
             }
         }
+    }
+}
+
+// What PRECISE leaves to the signal (the VU needle with its marker, the RMS mean square) is CPU
+// SAFE's reading 63 samples later, bit for bit: every needle stays in step with the true peaks.
+TEST_F(MeterCoreTest, PreciseReadsTheSignalAsCpuSafeDoes63SamplesLater) {
+    constexpr std::size_t kDelay = 63;
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    std::vector<float> left(30000), right(30000);
+    for (std::size_t n = 0; n < left.size(); ++n) {
+        const double envelope = (n / 3000) % 2 ? 1.0 : 0.02;
+        left[n] = static_cast<float>(envelope * noise(random));
+        right[n] = static_cast<float>(envelope * noise(random));
+    }
+    auto delayed = [&](const std::vector<float>& x) {
+        std::vector<float> d(kDelay, 0.0f);
+        d.insert(d.end(), x.begin(), x.end() - kDelay);
+        return d;
+    };
+    const std::vector<float> laterLeft = delayed(left), laterRight = delayed(right);
+    auto compare = [&](MeterEngine& precise, MeterEngine& safe, VstInt32 measureIndex, std::initializer_list<MeterValue> values) {
+        // The same settings in both (the second engine of a process may read a time setting filed
+        // by the first one step apart).
+        for (VstInt32 index = 72; index <= 100; ++index) safe.setParameter(index, precise.getParameter(index));
+        precise.setParameter(measureIndex, 1.0f);
+        safe.setParameter(measureIndex, 0.0f);
+        std::mt19937 blocks(9);
+        std::uniform_int_distribution<int> length(1, 700);
+        for (std::size_t done = 0; done < left.size();) {
+            const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length(blocks)), left.size() - done));
+            float* now[2] = {left.data() + done, right.data() + done};
+            float* later[2] = {const_cast<float*>(laterLeft.data()) + done, const_cast<float*>(laterRight.data()) + done};
+            precise.process(now, now, n);
+            safe.process(later, later, n);
+            done += static_cast<std::size_t>(n);
+            for (MeterValue v : values)
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ(precise.value(v, c), safe.value(v, c)) << done << " value " << static_cast<int>(v) << " channel " << c;
+        }
+    };
+    for (float midSide : {0.0f, 1.0f}) {
+        Owned<VUmeter> vuPrecise, vuSafe;
+        for (MeterEngine* e : {&*vuPrecise, &*vuSafe}) e->setLrMs(midSide);
+        compare(*vuPrecise, *vuSafe, 91, {MeterValue::Level, MeterValue::Held});
+        Owned<RMSMeter> rmsPrecise, rmsSafe;
+        for (MeterEngine* e : {&*rmsPrecise, &*rmsSafe}) e->setLrMs(midSide);
+        compare(*rmsPrecise, *rmsSafe, 80, {MeterValue::MeanSquare});
     }
 }
 
