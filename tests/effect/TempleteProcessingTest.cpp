@@ -145,6 +145,7 @@ TEST_F(TempleteProcessing, TrimLandsExactlyOnItsTarget) {
     effect.setParameter(kProcess, 1.0f);
     effect.resume();
     Buffers b(44100);  // a second: the gain settles within half of it
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());  // the stream runs: changes ramp
     const float plusSix = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
     for (auto [trim, gain] : {std::pair{0.65f, plusSix}, {0.5f, 1.0f}, {0.65f, plusSix}, {0.5f, 1.0f}}) {
         effect.setParameter(kTrim, trim);
