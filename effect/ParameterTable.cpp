@@ -14,7 +14,7 @@ const std::array<ParameterInfo, kPublicParameterCount> kParameterTable{{
     {"Process", StepRule::Switch,   DisplayRule::Choice,    2, {"Off", "On", nullptr},                 "Off",   0.0f,   false},
     {"Trim",    StepRule::Fine,     DisplayRule::TrimDb,    0, {},                                     nullptr, 0.0f,   false},
     {"GSIcal",  StepRule::ThreeWay, DisplayRule::Choice,    3, {"Global", "Session", "Instance"},      "None",  0.0f,   true},
-    {"Meter",   StepRule::Switch,   DisplayRule::Choice,    3, {"VUK", "RMSK", "PPMK"},                "VUK",   0.0f,   false},
+    {"Meter",   StepRule::ThreeWay, DisplayRule::Choice,    3, {"VUK", "RMSK", "PPMK"},                "VUK",   0.0f,   false},
     {"LR/MS",   StepRule::Switch,   DisplayRule::Choice,    2, {"LR", "MS", nullptr},                  "LR",    0.0f,   true},
     {"Hold",    StepRule::ThreeWay, DisplayRule::Choice,    3, {"Off", "oo", "On"},                    "UNDEF", 0.0f,   true},
     {"Strips",  StepRule::Switch,   DisplayRule::Choice,    2, kHideShow,                              "Hide",  0.0f,   false},

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/EditorFactory.h"
+#include "core/StreamRate.h"
 #include "core/ValueText.h"
 #include "effect/FrequencyText.h"
 #include "effect/LastChoices.h"
@@ -304,22 +305,27 @@ VstInt32 Templete::getChunk(void** data, bool /*isPreset*/) {
 }
 
 // A block shorter than the layout restores only the slots it holds; the rest stays as it is.
+// The block is copied first into one of the call's own: the host may hand back the effect's own
+// buffer (as getChunk gave it), and getChunk may fill that buffer on another thread meanwhile.
 VstInt32 Templete::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     if (!data || byteSize < 0) return 0;
-    chunk_.restoreFrom(data, static_cast<std::size_t>(byteSize));
-    if (chunk_.holdsLabel()) {
-        restoreLabel(chunk_.label());
+    StateChunk restored;
+    restored.restoreFrom(data, static_cast<std::size_t>(byteSize));
+    if (restored.holdsLabel()) {
+        restoreLabel(restored.label());
         setParameter(kLabelChanged, 0.0f);
     }
     // "GSIcal" comes before everything else, so the engines have taken their new calibration mode
     // by the time the meter settings arrive.
     for (VstInt32 i = 0; i < kHostParameterCount; ++i)
-        if (chunk_.holdsSlot(StateChunk::kParameterSlot + i)) setParameter(i, chunk_.slot(StateChunk::kParameterSlot + i));
+        if (restored.holdsSlot(StateChunk::kParameterSlot + i)) setParameter(i, restored.slot(StateChunk::kParameterSlot + i));
+    // A restored trim is where the state was saved, not a move to be smoothed.
+    trimLandsAtOnce_.store(true, std::memory_order_release);
     // In Global mode the chunk's meter settings give way to the Global store.
     if (switchPosition(getParameter(kCalibrationMode), 3) == static_cast<int>(CalibrationMode::Global)) return 0;
     int slot = StateChunk::kMeterSettingSlot;
     for (const MeterSetting& setting : kMeterSettings) {
-        if (chunk_.holdsSlot(slot)) setParameter(setting.index, chunk_.slot(slot));
+        if (restored.holdsSlot(slot)) setParameter(setting.index, restored.slot(slot));
         ++slot;
     }
     return 0;
@@ -373,9 +379,12 @@ void Templete::setSampleRate(float rate) {
 
 void Templete::resume() {
     float rate = hostSampleRate_;
-    if (!(rate >= 20000.0f && rate <= 200000.0f)) rate = 44100.0f;
+    if (!usableStreamRate(rate)) rate = static_cast<float>(kFallbackStreamRate);
     streamRate_ = rate;
     currentGain_ = trimGain_.load();
+    // A trim set between here and the first block (as a host restoring its state for every
+    // render does it) is where the stream starts too.
+    trimLandsAtOnce_.store(true, std::memory_order_release);
     // The same smoothing time (about 45 ms) at every rate.
     smoothing_ = 0.0005f * 44100.0f / rate;
     filterBank_.setSampleRate(rate);
@@ -421,6 +430,9 @@ void Templete::processBlock(float** inputs, float** outputs, VstInt32 frames) {
     // Read once, so that a change on another thread applies from the next block on.
     const bool processOn = processOn_;
     const bool filtersIn = filtersIn_;
+    // The first block of a stream, and the first after a restored state, start at the trim's target.
+    if (trimLandsAtOnce_.load(std::memory_order_relaxed) && trimLandsAtOnce_.exchange(false, std::memory_order_acquire))
+        currentGain_ = trimGain_.load();
     if (!processOn) {
         // Pass-through, bit for bit. Both samples are read before either is written, so
         // in-place buffers are safe; the right channel is written last.
@@ -436,7 +448,11 @@ void Templete::processBlock(float** inputs, float** outputs, VstInt32 frames) {
         const float coefficient = smoothing_;
         float gain = currentGain_;
         for (VstInt32 n = 0; n < frames; ++n) {
-            gain = gain + (target - gain) * coefficient;
+            const float next = gain + (target - gain) * coefficient;
+            // Where a step no longer moves the gain, single precision has taken it as near the
+            // target as it goes (0.0006 dB short of +6 dB): it is the target from then on, so that
+            // 0 dB passes the input bit for bit again.
+            gain = next == gain ? target : next;
             // Keeps the gain out of the denormal range as it settles, without touching the FPU.
             gain = static_cast<float>(static_cast<double>(gain) + 1e-14);
             gain = static_cast<float>(static_cast<double>(gain) - 1e-14);

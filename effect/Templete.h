@@ -4,6 +4,7 @@
 // or applies the strip when "Process" is on, and hands the result to the selected meter.
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "core/BlockClock.h"
@@ -131,7 +132,9 @@ private:
     velunor::Relaxed<bool> useSecondOutput_{true};
     velunor::Relaxed<bool> editorPresent_{false};
 
-    // Processing state.
+    // Processing state. The first block after resume, and the first after a restored state, take
+    // the trim at its target instead of ramping to it.
+    std::atomic<bool> trimLandsAtOnce_{true};
     velunor::Relaxed<float> currentGain_{1.0f};
     velunor::Relaxed<float> smoothing_{0.0005f};
     velunor::Relaxed<double> lastBlockTime_{0.0};

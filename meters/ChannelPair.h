@@ -55,12 +55,20 @@ struct ChannelPair {
     friend ChannelMask notFinite(ChannelPair x) {
         return {_mm_cmpnle_pd(abs(x).v, _mm_set1_pd(1.7976931348623157e308))};
     }
+    // Larger in magnitude than `limit`, or not a number.
+    friend ChannelMask beyond(ChannelPair x, double limit) { return {_mm_cmpnle_pd(abs(x).v, _mm_set1_pd(limit))}; }
+    // Within -limit .. limit, the sign kept; 0 where not a number or infinite.
+    ChannelPair limitedTo(double limit) const {
+        const ChannelPair clamped{_mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-limit)), _mm_set1_pd(limit))};
+        return clamped.zeroWhere(notFinite(*this));
+    }
 };
 
-// Every sample of both channels is a finite number: four at a time, then the rest.
-inline bool allFinite(const float* left, const float* right, int frames) {
+// Every sample of both channels is a number no larger in magnitude than `limit`: four at a time,
+// then the rest.
+inline bool allWithin(const float* left, const float* right, int frames, float limit) {
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 largest = _mm_set1_ps(3.40282347e38f);
+    const __m128 largest = _mm_set1_ps(limit);
     __m128 bad = _mm_setzero_ps();
     int n = 0;
     for (; n + 4 <= frames; n += 4) {

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <utility>
 
 #include "core/Relaxed.h"
 #include "host/VstAbi.h"
@@ -33,6 +32,13 @@ enum class MeterValue { Level, Held, MeanSquare };
 
 class MeterEngine {
 public:
+    // The largest sample magnitude the detectors take: +20 dBFS, above anything a real signal
+    // reaches and above every level a meter shows on its scale (the RMS meter at its highest
+    // reference ends at +18.3 dBFS). A sample beyond it counts as an over and is measured as the
+    // limit: one sample near the float range would otherwise hold the needles up for a minute
+    // while they fall back from it, where from the limit they are back on their scales within
+    // the time they take to fall back after any loud signal.
+    static constexpr double kInputLimit = 10.0;
     static constexpr int kHistoryTicks = 1001;
     static constexpr int kMaxLagMs = 999;
     static constexpr int kOverTimerTicks = 30;
@@ -162,9 +168,23 @@ protected:
         }
     };
 
+    // One sample of both channels as the block loop takes it, with the channels that count as an
+    // over whatever their level. In CPU SAFE the signal is its own peak; in PRECISE the peak is
+    // the true peak and the signal the raw sample in step with it.
+    struct Sample {
+        ChannelPair signal;
+        ChannelMask forcedOver;
+    };
+    struct PreciseSample {
+        ChannelPair signal, peak;
+        ChannelMask forcedOver;
+    };
+
     // The per-sample skeleton. Engine::blockDetector() gives, once per block, an object with the
-    // block's coefficients: measure(state, t, forcedOver) runs both channels' over test, detector
-    // and hold, finish() ends the block.
+    // block's coefficients: measure(state, signal, peak, forcedOver) runs both channels' over
+    // test, detector and hold, finish() ends the block. `signal` is what the VU needle and the RMS
+    // mean square measure; `peak` what the over test, the quasi-peak detectors and their hold
+    // measure: the same value in CPU SAFE, the true peak in PRECISE. Both are |sample| x gain.
     // kLanes: the doubles in one of the vectors the build checks its records with (TinyFlush.h).
     template <int kLanes, typename Engine>
     [[gnu::always_inline]] inline void runBlock(Engine& engine, float** in, VstInt32 frames);
@@ -240,9 +260,13 @@ private:
     BlockState spanStart_{};
 
     TruePeakDetector truePeak_;
-    // One chunk of both channels widened for the PRECISE stage, and which samples were not finite.
+    // One chunk of both channels widened for the PRECISE stage (then their true peaks), the raw
+    // samples in step with those peaks, and which samples count as overs whatever their level
+    // (not a number, or beyond kInputLimit).
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkL_{};
     alignas(64) std::array<double, TruePeakDetector::kChunk> chunkR_{};
+    alignas(64) std::array<double, TruePeakDetector::kChunk> rawL_{};
+    alignas(64) std::array<double, TruePeakDetector::kChunk> rawR_{};
     std::array<ChannelMask, TruePeakDetector::kChunk> bad_{};
     Relaxed<double> gain_{1.0};
     Relaxed<double> overNeeded_{3.0};
@@ -304,18 +328,25 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
     using Detector = decltype(detector);
     static_assert(Detector::kFlushesPerSample <= kMaxFlushesPerSample);
     BlockState state = loadState();
-    // Inlined into the loops below: called, it would keep the state in memory.
-    auto measure = [&](ChannelPair lr, ChannelMask bad, auto& flush) __attribute__((always_inline)) {
-        ChannelPair ab = lr;
-        if (midSide) {
-            // Mid (l + r, attenuated) and side (l - r); r + l is l + r exactly.
-            const ChannelPair rl = lr.swapped();
-            ab = ChannelPair::join((lr + rl) * midGain, lr - rl);
-            bad = bad | bad.swapped();
-        }
-        detector.measure(state, abs(ab) * gainPair, bad, flush);
+    // Channels A and B: left and right, or mid (l + r, attenuated) and side (l - r); r + l is
+    // l + r exactly.
+    auto channels = [&](ChannelPair lr) __attribute__((always_inline)) {
+        if (!midSide) return lr;
+        const ChannelPair rl = lr.swapped();
+        return ChannelPair::join((lr + rl) * midGain, lr - rl);
     };
-    // The samples 0 .. count - 1 as sampleAt(n) gives them, (sample pair, not-finite mask), in
+    // Inlined into the loops below: called, it would keep the state in memory. A CPU SAFE sample
+    // is its own peak, worked out once.
+    auto measure = [&](const auto& sample, auto& flush) __attribute__((always_inline)) {
+        ChannelMask bad = sample.forcedOver;
+        if (midSide) bad = bad | bad.swapped();
+        const ChannelPair signal = abs(channels(sample.signal)) * gainPair;
+        if constexpr (requires { sample.peak; })
+            detector.measure(state, signal, abs(channels(sample.peak)) * gainPair, bad, flush);
+        else
+            detector.measure(state, signal, signal, bad, flush);
+    };
+    // The samples 0 .. count - 1 as sampleAt(n) gives them (a Sample, or a PreciseSample), in
     // spans that fit the flush records and, with the history on, end at its ticks, so that a span
     // run again never repeats a tick.
     auto measureSpans = [&](int count, auto sampleAt) __attribute__((always_inline)) {
@@ -328,10 +359,7 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
                     // In memory, not in registers the loop needs: it is read back only on a miss.
                     spanStart_ = state;
                     RecordedTinyFlush recorded(flushRecords_.data());
-                    for (int n = from; n < from + span; ++n) {
-                        const auto [lr, bad] = sampleAt(n);
-                        measure(lr, bad, recorded);
-                    }
+                    for (int n = from; n < from + span; ++n) measure(sampleAt(n), recorded);
                     measured = tinyFlushKeepsAll<kLanes>(flushRecords_.data(), recorded.end());
                     if (!measured) {
                         // Values near 0 (a decay into silence) go on flushing for a while: the
@@ -343,10 +371,7 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
             }
             if (!measured) {
                 TinyFlush flush;
-                for (int n = from; n < from + span; ++n) {
-                    const auto [lr, bad] = sampleAt(n);
-                    measure(lr, bad, flush);
-                }
+                for (int n = from; n < from + span; ++n) measure(sampleAt(n), flush);
             }
             from += span;
             if (lag && (tickCount_ += span) >= samplesPerTick_) {
@@ -357,35 +382,35 @@ void MeterEngine::runBlock(Engine& engine, float** in, VstInt32 frames) {
         }
     };
     if (exactBlocksLeft_ > 0) --exactBlocksLeft_;
-    // A sample that is not a number is measured as silence and counted as an over: it lights the
-    // LED instead of poisoning detectors that nothing ever clears.
+    // A sample that is not a number is measured as silence, one beyond kInputLimit as the limit,
+    // and both count as overs: they light the LED instead of poisoning detectors that nothing
+    // ever clears or holding them up for as long as they take to fall back from there.
     if (precise) {
         for (VstInt32 start = 0; start < frames; start += TruePeakDetector::kChunk) {
             const int count = static_cast<int>(std::min<VstInt32>(TruePeakDetector::kChunk, frames - start));
             for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
                 const std::size_t n = static_cast<std::size_t>(start) + i;
                 const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-                bad_[i] = notFinite(lr);
-                const ChannelPair clean = lr.zeroWhere(bad_[i]);
+                bad_[i] = beyond(lr, kInputLimit);
+                const ChannelPair clean = lr.limitedTo(kInputLimit);
                 chunkL_[i] = clean[0];
                 chunkR_[i] = clean[1];
             }
-            truePeak_.process(chunkL_.data(), chunkR_.data(), count);
+            truePeak_.process(chunkL_.data(), chunkR_.data(), count, rawL_.data(), rawR_.data());
             measureSpans(count, [&](int i) __attribute__((always_inline)) {
                 const auto k = static_cast<std::size_t>(i);
-                return std::pair{ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
+                return PreciseSample{ChannelPair::of(rawL_[k], rawR_[k]), ChannelPair::of(chunkL_[k], chunkR_[k]), bad_[k]};
             });
         }
-    } else if (allFinite(left, right, frames)) {
-        // The usual block: one quick pass over it finds nothing to mask.
+    } else if (allWithin(left, right, frames, static_cast<float>(kInputLimit))) {
+        // The usual block: one quick pass over it finds nothing to limit.
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
-            return std::pair{ChannelPair::of(left[n], right[n]), ChannelMask::none()};
+            return Sample{ChannelPair::of(left[n], right[n]), ChannelMask::none()};
         });
     } else {
         measureSpans(frames, [&](int n) __attribute__((always_inline)) {
             const ChannelPair lr = ChannelPair::of(left[n], right[n]);
-            const ChannelMask bad = notFinite(lr);
-            return std::pair{lr.zeroWhere(bad), bad};
+            return Sample{lr.limitedTo(kInputLimit), beyond(lr, kInputLimit)};
         });
     }
     storeState(state);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/StreamRate.h"
+
 namespace velunor {
 namespace {
 
@@ -41,7 +43,7 @@ NeedleFilterBank::NeedleFilterBank(double dampingAtRest, double dampingAtFullSca
 
 void NeedleFilterBank::setSampleRate(double rate) {
     // The limit is taken at a sane rate even if a wild one slipped through.
-    const double limitRate = rate < 20000.0 || rate > 200000.0 ? 44100.0 : rate;
+    const double limitRate = usableStreamRate(rate) ? rate : kFallbackStreamRate;
     for (NeedleSection& s : sections_) {
         s.setSampleRate(rate);
         if (s.frequency() > 0.499 * limitRate) s.setFrequency(0.499 * limitRate);

@@ -26,10 +26,12 @@ public:
         // deferred, and run again.
         static constexpr int kFlushesPerSample = 2;
         ChannelPair threshold, overNeeded, attack, release, holdLength;
+        // Everything here is the peak path: the signal itself is not measured.
         template <typename Flush>
-        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair t, ChannelMask forcedOver, Flush& flush) const {
-            s.countOver(forcedOver | (t >= threshold), overNeeded);
-            s.level = PeakBallistics::follow(s.level, t, attack, release, flush);
+        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair /*signal*/, ChannelPair peak,
+                                            ChannelMask forcedOver, Flush& flush) const {
+            s.countOver(forcedOver | (peak >= threshold), overNeeded);
+            s.level = PeakBallistics::follow(s.level, peak, attack, release, flush);
             s.holdPeak(s.level, release, holdLength, flush);
         }
         void finish() const {}

@@ -26,11 +26,14 @@ public:
         static constexpr int kFlushesPerSample = PPMmeter::Detector::kFlushesPerSample + 1;
         PPMmeter::Detector peak;
         ChannelPair rmsCoefficient;
+        // The quasi-peak needle on the peak, the mean square on the signal: a sine reads the same
+        // on both needles, in PRECISE too.
         template <typename Flush>
-        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair t, ChannelMask forcedOver, Flush& flush) const {
-            peak.measure(s, t, forcedOver, flush);
+        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair signal, ChannelPair peakValue,
+                                            ChannelMask forcedOver, Flush& flush) const {
+            peak.measure(s, signal, peakValue, forcedOver, flush);
             const ChannelPair ms = s.meanSquare;
-            s.meanSquare = flush((t * t - ms) * rmsCoefficient + ms);
+            s.meanSquare = flush((signal * signal - ms) * rmsCoefficient + ms);
         }
         void finish() const {}
     };

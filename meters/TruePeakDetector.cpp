@@ -92,7 +92,7 @@ void TruePeakDetector::beginBlock(float sampleRate) {
                                              : Oversampling::None;
 }
 
-void TruePeakDetector::measure(double* samples, int count, Window& window) {
+void TruePeakDetector::measure(double* samples, double* raw, int count, Window& window) {
     std::copy_n(samples, count, window.begin() + kDelay);
     switch (oversampling_) {
         case Oversampling::Four: kernel_.fourTimes(window.data(), count, taps_, measured_.data()); break;
@@ -100,15 +100,16 @@ void TruePeakDetector::measure(double* samples, int count, Window& window) {
         case Oversampling::None: std::copy_n(window.begin(), count, measured_.begin()); break;
     }
     std::copy_n(measured_.begin(), count, samples);
+    if (raw) std::copy_n(window.begin(), count, raw);
     // The chunk's last kDelay samples are the history of the next one.
     std::copy_n(window.begin() + count, kDelay, window.begin());
 }
 
-void TruePeakDetector::process(double* left, double* right, int count) {
+void TruePeakDetector::process(double* left, double* right, int count, double* rawLeft, double* rawRight) {
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
-        measure(left + done, n, windowL_);
-        measure(right + done, n, windowR_);
+        measure(left + done, rawLeft ? rawLeft + done : nullptr, n, windowL_);
+        measure(right + done, rawRight ? rawRight + done : nullptr, n, windowR_);
     }
 }
 

@@ -2,7 +2,9 @@
 // The PRECISE input stage: replaces each sample by the value of largest magnitude among the sample
 // 63 places back and the points a 64-tap interpolator puts between its neighbours, so that peaks
 // between samples are measured. Four times oversampling below 88.2 kHz, two times up to 176.4 kHz,
-// only the delay above.
+// only the delay above. It also hands out the sample 63 places back by itself: the largest of
+// four points spread over a sample period is an envelope of the signal, not the signal, so
+// whatever measures the signal's power or average takes that raw sample, in step with the peaks.
 
 #include <array>
 
@@ -39,13 +41,13 @@ public:
     // Audio thread: once per block, before the samples.
     void beginBlock(float sampleRate);
     // Audio thread: `count` finite samples of both channels in a row, each replaced by its
-    // measured value.
-    void process(double* left, double* right, int count);
+    // measured value; the raw samples kDelay places back go to rawLeft and rawRight when given.
+    void process(double* left, double* right, int count, double* rawLeft = nullptr, double* rawRight = nullptr);
 
 private:
     enum class Oversampling { Four, Two, None };
     using Window = std::array<double, kDelay + kChunk + kTruePeakKernelGroup>;
-    void measure(double* samples, int count, Window& window);
+    void measure(double* samples, double* raw, int count, Window& window);
 
     const TruePeakTaps& taps_;
     const TruePeakKernel& kernel_;

@@ -38,11 +38,13 @@ public:
         // Nothing here is flushed, and the needle sections keep a history of their own: a span
         // never runs twice.
         static constexpr int kFlushesPerSample = 0;
+        // The needle and its marker on the signal, the over LED on the peak.
         template <typename Flush>
-        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair t, ChannelMask forcedOver, Flush&) {
-            const ChannelPair needle = needles.step(t * ChannelPair::both(kNeedleScale));
+        [[gnu::always_inline]] void measure(BlockState& s, ChannelPair signal, ChannelPair peak, ChannelMask forcedOver,
+                                            Flush&) {
+            const ChannelPair needle = needles.step(signal * ChannelPair::both(kNeedleScale));
             s.level = needle;
-            s.countOver(forcedOver | (t >= threshold), overNeeded);
+            s.countOver(forcedOver | (peak >= threshold), overNeeded);
             // The marker reaches the needle when the needle is at or above it; nothing flushes it.
             const ChannelMask rises = needle >= s.held;
             s.held = s.heldAfter(rises, needle, holdDecay, holdLength);

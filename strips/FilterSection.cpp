@@ -49,45 +49,25 @@ FilterCoefficients designFilter(double fs, FilterType type, double frequencyHz, 
     return c;
 }
 
-void FilterSection::setSampleRate(double sampleRate) {
-    sampleRate_ = sampleRate;
-    redesign();
-}
-
 void FilterSection::setShape(FilterType type, double frequencyHz, double q) {
     type_ = static_cast<int>(type);
     frequencyHz_ = std::clamp(frequencyHz, 0.001, sampleRate_.load());
     q_ = q;
-    redesign();
 }
 
-void FilterSection::setEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    redesign();
+FilterDesign FilterSection::design() const {
+    const bool enabled = enabled_;
+    return {designFilter(sampleRate_, type(), frequencyHz_, q_, enabled), enabled};
 }
 
-FilterCoefficients FilterSection::coefficients() const {
-    return {a0_, a1_, a2_, b0_, b1_, b2_};
-}
-
-void FilterSection::redesign() {
-    const FilterCoefficients c = designFilter(sampleRate_, type(), frequencyHz_, q_, enabled_);
-    a0_ = c.a0;
-    a1_ = c.a1;
-    a2_ = c.a2;
-    b0_ = c.b0;
-    b1_ = c.b1;
-    b2_ = c.b2;
-}
-
-void FilterSection::process(float* samples, int frames) noexcept {
-    if (!enabled_) {
+void FilterSection::process(const FilterDesign& design, float* samples, int frames) noexcept {
+    if (!design.enabled) {
         // A stage switched off restarts from silence when it is switched on again.
         clearHistory();
         return;
     }
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
+    const FilterCoefficients& c = design.coefficients;
+    const double b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
     double x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
     for (int n = 0; n < frames; ++n) {
         const double x = samples[n];

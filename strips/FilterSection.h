@@ -1,7 +1,8 @@
 #pragma once
 // One filter section of the strip: a second-order high-pass or low-pass, or a first-order
 // low-pass. The design (rate, type, frequency, Q, enabled) is set on whatever thread changes a
-// parameter and published as relaxed coefficients; the history belongs to the audio thread.
+// parameter; the filter bank publishes the coefficients of all its sections together and hands
+// each section its own at the start of a block. The history belongs to the audio thread.
 
 #include "core/Relaxed.h"
 
@@ -27,36 +28,40 @@ struct FilterCoefficients {
 FilterCoefficients designFilter(double sampleRate, FilterType type, double frequencyHz, double q,
                                 bool enabled);
 
+// What one section runs: a disabled section passes the signal through and forgets its history.
+struct FilterDesign {
+    FilterCoefficients coefficients;
+    bool enabled = false;
+};
+
 class FilterSection {
 public:
     FilterSection() = default;
 
-    void setSampleRate(double sampleRate);
+    void setSampleRate(double sampleRate) { sampleRate_ = sampleRate; }
     // The frequency is limited to 0.001 Hz .. the section's sample rate when it is set.
     void setShape(FilterType type, double frequencyHz, double q);
-    void setEnabled(bool enabled);
+    void setEnabled(bool enabled) { enabled_ = enabled; }
 
     double sampleRate() const { return sampleRate_; }
     FilterType type() const { return static_cast<FilterType>(type_.load()); }
     double frequencyHz() const { return frequencyHz_; }
     double q() const { return q_; }
     bool enabled() const { return enabled_; }
-    FilterCoefficients coefficients() const;
+    // The design of the settings as they stand.
+    FilterDesign design() const;
+    FilterCoefficients coefficients() const { return design().coefficients; }
 
     // Audio thread only.
     void clearHistory() noexcept { x1_ = x2_ = y1_ = y2_ = 0.0; }
-    void process(float* samples, int frames) noexcept;
+    void process(const FilterDesign& design, float* samples, int frames) noexcept;
 
 private:
-    void redesign();
-
     Relaxed<double> sampleRate_{44100.0};
     Relaxed<int> type_{static_cast<int>(FilterType::HighPass2)};
     Relaxed<double> frequencyHz_{1000.0};
     Relaxed<double> q_{0.5};
     Relaxed<bool> enabled_{false};
-
-    Relaxed<double> a0_{1.0}, a1_{0.0}, a2_{0.0}, b0_{1.0}, b1_{0.0}, b2_{0.0};
 
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };

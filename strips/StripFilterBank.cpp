@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace velunor {
 namespace {
@@ -34,6 +35,16 @@ StripFilterBank::StripFilterBank() {
     setHighPassSlope(hpSlope_);
     setLowPassState(lpState_);
     setLowPassSlope(lpSlope_);
+    running_ = published_.load();
+    runningVersion_ = published_.version();
+}
+
+void StripFilterBank::publish() {
+    while (publishing_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    Designs designs;
+    for (std::size_t i = 0; i < designs.size(); ++i) designs[i] = sections_[i].design();
+    published_.store(designs);
+    publishing_.clear(std::memory_order_release);
 }
 
 void StripFilterBank::setSampleRate(float rate) {
@@ -41,6 +52,7 @@ void StripFilterBank::setSampleRate(float rate) {
     if (!(rate >= kMinSampleRate)) rate = 44100.0f;
     sampleRate_ = std::min(rate, kMaxSampleRate);
     for (FilterSection& s : sections_) s.setSampleRate(sectionRate(sampleRate_));
+    publish();
 }
 
 void StripFilterBank::reset() { resetPending_.store(true, std::memory_order_relaxed); }
@@ -68,12 +80,14 @@ void StripFilterBank::setHighPassState(float v) {
     hpState_ = v;
     enablePair(kHighPass1, hpOn_ != 0);
     enablePair(kHighPass2, hpOn_ * hpSteep_ != 0);
+    publish();
 }
 
 void StripFilterBank::setHighPassSlope(float v) {
     hpSteep_ = switchOf(v);
     hpSlope_ = v;
     enablePair(kHighPass2, hpOn_ * hpSteep_ != 0);
+    publish();
 }
 
 void StripFilterBank::setHighPassFrequency(float v) {
@@ -82,6 +96,7 @@ void StripFilterBank::setHighPassFrequency(float v) {
     hpFrequency_ = v;
     shapePair(kHighPass1, FilterType::HighPass2, hz, 0.5);
     shapePair(kHighPass2, FilterType::HighPass2, 0.7 * hz, 0.5);
+    publish();
 }
 
 void StripFilterBank::setLowPassState(float v) {
@@ -89,12 +104,14 @@ void StripFilterBank::setLowPassState(float v) {
     lpState_ = v;
     enablePair(kLowPass1, lpOn_ != 0);
     enablePair(kLowPass2, lpOn_ * lpSteep_ != 0);
+    publish();
 }
 
 void StripFilterBank::setLowPassSlope(float v) {
     lpSteep_ = switchOf(v);
     lpSlope_ = v;
     enablePair(kLowPass2, lpOn_ * lpSteep_ != 0);
+    publish();
 }
 
 void StripFilterBank::setLowPassFrequency(float v) {
@@ -104,6 +121,7 @@ void StripFilterBank::setLowPassFrequency(float v) {
     const double q = lowPassQ(hz);
     shapePair(kLowPass1, FilterType::LowPass1, hz, 0.0);
     shapePair(kLowPass2, FilterType::LowPass2, 1.4 * hz, q);
+    publish();
 }
 
 void StripFilterBank::clearHistoryIfAsked() noexcept {
@@ -115,6 +133,8 @@ void StripFilterBank::clearHistoryIfAsked() noexcept {
 
 void StripFilterBank::process(float* const* in, float* const* out, int frames) noexcept {
     clearHistoryIfAsked();
+    // One try, never a wait: a set being published right now runs from the next block.
+    published_.tryLoadNewer(runningVersion_, running_);
     // Each channel passes high-pass 1, high-pass 2, low-pass 1, low-pass 2; a disabled stage
     // leaves the signal as it is.
     static constexpr int kOrder[kSectionCount] = {0, 2, 1, 3, 4, 6, 5, 7};
@@ -122,7 +142,8 @@ void StripFilterBank::process(float* const* in, float* const* out, int frames) n
         const int n = std::min(kChunkFrames, frames - done);
         std::copy_n(in[0] + done, n, left_.data());
         std::copy_n(in[1] + done, n, right_.data());
-        for (int index : kOrder) at(index).process((index & kRight) ? right_.data() : left_.data(), n);
+        for (int index : kOrder)
+            at(index).process(running_[static_cast<std::size_t>(index)], (index & kRight) ? right_.data() : left_.data(), n);
         std::copy_n(left_.data(), n, out[0] + done);
         std::copy_n(right_.data(), n, out[1] + done);
     }

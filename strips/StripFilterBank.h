@@ -3,13 +3,19 @@
 // 300 Hz .. 30 kHz) on two channels: eight sections, four per channel.
 //
 // Threads: the setters, setSampleRate and refresh run on the thread that changes a parameter and
-// redesign the sections there; process runs on the audio thread and owns all filter history.
+// design the sections there; each publishes the designs of all eight sections as one whole set.
+// process runs on the audio thread, takes the latest whole set at the start of a block (one
+// published during a block applies from the next) and owns all filter history: no block ever
+// runs a recursion on coefficients of two designs, nor two channels on different settings.
 // reset only asks for the history to be cleared: the audio thread does it before its next block.
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 #include "core/Relaxed.h"
+#include "core/SharedRecord.h"
+#include "core/StreamRate.h"
 #include "strips/FilterSection.h"
 
 namespace velunor {
@@ -18,12 +24,12 @@ class StripFilterBank {
 public:
     static constexpr int kSectionCount = 8;
     static constexpr int kChunkFrames = 64;
-    static constexpr float kMinSampleRate = 20000.0f;
-    static constexpr float kMaxSampleRate = 192000.0f;
+    static constexpr auto kMinSampleRate = static_cast<float>(kLowestStreamRate);
+    static constexpr auto kMaxSampleRate = static_cast<float>(kHighestStreamRate);
 
     StripFilterBank();
 
-    // Rates outside 20 kHz .. 192 kHz are designed as 44.1 kHz below and 192 kHz above.
+    // Rates outside 20 kHz .. 384 kHz are designed as 44.1 kHz below and 384 kHz above.
     void setSampleRate(float rate);
     float sampleRate() const { return sampleRate_; }
 
@@ -60,12 +66,22 @@ private:
     static constexpr int kLowPass2 = 5;
     static constexpr int kRight = 2;
 
+    using Designs = std::array<FilterDesign, kSectionCount>;
+
     FilterSection& at(int index) { return sections_[static_cast<std::size_t>(index)]; }
     void enablePair(int leftIndex, bool enabled);
     void shapePair(int leftIndex, FilterType type, double hz, double q);
+    // Designs every section from its settings as they stand and publishes the set. Publishers take
+    // turns, so the last set published holds every setting written before it began.
+    void publish();
     void clearHistoryIfAsked() noexcept;
 
     std::array<FilterSection, kSectionCount> sections_{};
+    SharedRecord<Designs> published_;
+    std::atomic_flag publishing_ = ATOMIC_FLAG_INIT;
+    // Audio thread only: the set the blocks run, and its version.
+    Designs running_{};
+    std::uint32_t runningVersion_ = published_.version();
     Relaxed<float> sampleRate_{44100.0f};
 
     Relaxed<float> hpState_{1.0f}, hpSlope_{0.0f}, hpFrequency_{0.0f};

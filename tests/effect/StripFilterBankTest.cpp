@@ -145,7 +145,7 @@ TEST(StripFilterBank, HigherLowPassSettingNeverFiltersMore) {
 TEST(StripFilterBank, DesignsAtTheRealHostRate) {
     // "200 Hz" is 200 Hz at every rate: a second-order high-pass with Q 0.5 passes half the
     // amplitude at its corner.
-    for (float fs : {22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+    for (float fs : {22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 352800.0f, 384000.0f}) {
         StripFilterBank bank;
         bank.setSampleRate(fs);
         bank.setHighPassFrequency(0.5f);
@@ -156,8 +156,8 @@ TEST(StripFilterBank, DesignsAtTheRealHostRate) {
     low.setSampleRate(16000.0f);
     EXPECT_EQ(low.sampleRate(), 44100.0f);
     StripFilterBank high;
-    high.setSampleRate(384000.0f);
-    EXPECT_EQ(high.sampleRate(), 192000.0f);
+    high.setSampleRate(768000.0f);
+    EXPECT_EQ(high.sampleRate(), 384000.0f);
     StripFilterBank bad;
     bad.setSampleRate(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(bad.sampleRate(), 44100.0f);

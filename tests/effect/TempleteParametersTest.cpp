@@ -187,7 +187,7 @@ TEST(TempleteParameters, Properties) {
     const Expected fine{false, 1.0f / 41.0f, 1.0f / 401.0f, 1.0f / 41.0f};
     const Expected threeWay{false, 0.5f, 0.5f, 0.5f};
     const Expected lag{false, static_cast<float>(1.0 / 99.9), 1.0f / 999.0f, static_cast<float>(1.0 / 99.9)};
-    const Expected table[kPublicParameterCount] = {switchSteps, fine, threeWay, switchSteps, switchSteps,
+    const Expected table[kPublicParameterCount] = {switchSteps, fine, threeWay, threeWay, switchSteps,
                                                    threeWay, switchSteps, switchSteps, switchSteps, switchSteps,
                                                    switchSteps, fine, switchSteps, switchSteps, fine,
                                                    switchSteps, lag};

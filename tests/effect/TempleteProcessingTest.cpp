@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -92,6 +94,7 @@ TEST_F(TempleteProcessing, TrimRampsSampleBySampleAndSnapsOnResume) {
     Buffers b(4000);
     std::fill(b.inL.begin(), b.inL.end(), 1.0f);
     std::fill(b.inR.begin(), b.inR.end(), -1.0f);
+    effect.processReplacing(b.inputs(), b.outputs(), 1);  // the stream has started
     effect.setParameter(kTrim, 1.0f);
     effect.processReplacing(b.inputs(), b.outputs(), b.frames());
     EXPECT_FLOAT_EQ(b.outL[0], 1.0f + 9.0f * 0.0005f);
@@ -116,14 +119,17 @@ TEST_F(TempleteProcessing, SmoothingFollowsTheRateAndRatesOutOfRangeCountAs44100
     };
     const Case cases[] = {
         {44100.0f, 0.0005f, 44100.0f},   {88200.0f, 0.00025f, 88200.0f}, {22050.0f, 0.001f, 22050.0f},
-        {16000.0f, 0.0005f, 44100.0f},   {250000.0f, 0.0005f, 44100.0f}, {200000.0f, 0.0005f * 44100.0f / 200000.0f, 192000.0f},
-        {0.0f, 0.0005f, 44100.0f},       {std::numeric_limits<float>::quiet_NaN(), 0.0005f, 44100.0f},
+        {16000.0f, 0.0005f, 44100.0f},   {250000.0f, 0.0005f * 44100.0f / 250000.0f, 250000.0f},
+        {352800.0f, 0.0005f * 44100.0f / 352800.0f, 352800.0f}, {384000.0f, 0.0005f * 44100.0f / 384000.0f, 384000.0f},
+        {400000.0f, 0.0005f, 44100.0f},  {0.0f, 0.0005f, 44100.0f},       {std::numeric_limits<float>::quiet_NaN(), 0.0005f, 44100.0f},
     };
     for (const Case& c : cases) {
         Templete t(&testHostCallback);
         t.setSampleRate(c.hostRate);
         t.setParameter(kProcess, 1.0f);
         t.resume();
+        Buffers first(1);
+        t.processReplacing(first.inputs(), first.outputs(), 1);
         t.setParameter(kTrim, 1.0f);
         Buffers b(2);
         b.inL = {1.0f, 1.0f};
@@ -131,6 +137,57 @@ TEST_F(TempleteProcessing, SmoothingFollowsTheRateAndRatesOutOfRangeCountAs44100
         EXPECT_FLOAT_EQ(b.outL[0], 1.0f + 9.0f * c.coefficient) << c.hostRate;
         EXPECT_EQ(t.filterBank().sampleRate(), c.filterRate) << c.hostRate;
     }
+}
+
+// The smoothing recurrence in single precision stops short of its target (at +5.9994 dB for
+// +6 dB); once it no longer moves the gain, the gain is the target: 0 dB is bit-exact again.
+TEST_F(TempleteProcessing, TrimLandsExactlyOnItsTarget) {
+    effect.setParameter(kProcess, 1.0f);
+    effect.resume();
+    Buffers b(44100);  // a second: the gain settles within half of it
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());  // the stream runs: changes ramp
+    const float plusSix = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
+    for (auto [trim, gain] : {std::pair{0.65f, plusSix}, {0.5f, 1.0f}, {0.65f, plusSix}, {0.5f, 1.0f}}) {
+        effect.setParameter(kTrim, trim);
+        effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+        EXPECT_EQ(effect.currentTrimGain(), gain) << trim;
+        const std::size_t settled = b.outL.size() / 2;
+        for (std::size_t n = settled; n < b.outL.size(); ++n) {
+            ASSERT_EQ(b.outL[n], gain * b.inL[n]) << trim << " " << n;
+            ASSERT_EQ(b.outR[n], b.inR[n] * gain) << trim << " " << n;
+        }
+        if (gain == 1.0f) {
+            EXPECT_EQ(std::memcmp(b.outL.data() + settled, b.inL.data() + settled, settled * sizeof(float)), 0);
+            EXPECT_EQ(std::memcmp(b.outR.data() + settled, b.inR.data() + settled, settled * sizeof(float)), 0);
+        }
+    }
+}
+
+// A stream starts at the target: a trim set after resume and before the first block, and a state
+// restored at any time, take effect at once; a change while audio runs is smoothed.
+TEST_F(TempleteProcessing, TrimSetBeforeTheFirstBlockOrRestoredTakesEffectAtOnce) {
+    effect.setParameter(kProcess, 1.0f);
+    effect.resume();
+    effect.setParameter(kTrim, 1.0f);
+    Buffers b(64);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    for (std::size_t n = 0; n < b.outL.size(); ++n) ASSERT_EQ(b.outL[n], 10.0f * b.inL[n]) << n;
+
+    // Meanwhile a change is smoothed.
+    effect.setParameter(kTrim, 0.5f);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    EXPECT_GT(b.outL.back() / b.inL.back(), 9.0f);
+
+    // A restored state: at once, on the next block.
+    effect.setParameter(kTrim, 0.0f);
+    void* data = nullptr;
+    const VstInt32 size = effect.getChunk(&data, false);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    effect.setParameter(kTrim, 0.5f);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    effect.setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false);
+    effect.processReplacing(b.inputs(), b.outputs(), b.frames());
+    for (std::size_t n = 0; n < b.outL.size(); ++n) ASSERT_EQ(b.outL[n], 0.1f * b.inL[n]) << n;
 }
 
 TEST_F(TempleteProcessing, MonoInputFeedsBothOutputs) {
@@ -301,6 +358,108 @@ TEST_F(TempleteProcessing, BlocksAreStampedOnlyWhileTheEditorWindowIsOpen) {
 
 namespace velunor {
 namespace {
+
+// Filter changes from one thread while another processes: each block runs on whole designs, so
+// the output stays as bounded as with the same jumps made between blocks on one thread. (A block
+// that ran a1 of one design with a2 of another went to 1e10 or to infinity.)
+class FilterJumps {
+public:
+    explicit FilterJumps(unsigned seed) : random_(seed) {}
+    // Parameter `which` (0..3): a frequency a decade up or down (63 Hz and 632 Hz, 949 Hz and
+    // 9.49 kHz: a recursion that mixes the two designs has a pole outside the unit circle), or
+    // a slope either way.
+    void apply(Templete& t, int which) {
+        switch (which) {
+            case 0: t.setParameter(kHighPassFrequency, coin_(random_) ? 0.75f : 0.25f); break;
+            case 1: t.setParameter(kLowPassFrequency, coin_(random_) ? 0.75f : 0.25f); break;
+            case 2: t.setParameter(kHighPassSlope, static_cast<float>(coin_(random_))); break;
+            default: t.setParameter(kLowPassSlope, static_cast<float>(coin_(random_))); break;
+        }
+    }
+    void applyAll(Templete& t) {
+        for (int which = 0; which < 4; ++which) apply(t, which);
+    }
+
+private:
+    std::mt19937 random_;
+    std::uniform_int_distribution<int> coin_{0, 1};
+};
+
+// Two seconds of noise of amplitude 0.5 through PROCESS with both filters in, `between` called
+// before each block; the largest output magnitude, infinity once one is not finite.
+float largestStripOutput(Templete& t, float rate, int block, const std::function<void()>& between) {
+    Buffers b(static_cast<std::size_t>(block));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    float largest = 0.0f;
+    for (long done = 0; done < static_cast<long>(2.0f * rate); done += block) {
+        for (std::size_t n = 0; n < b.inL.size(); ++n) {
+            b.inL[n] = noise(random);
+            b.inR[n] = noise(random);
+        }
+        if (between) between();
+        t.processReplacing(b.inputs(), b.outputs(), b.frames());
+        for (std::size_t n = 0; n < b.outL.size(); ++n)
+            for (float y : {b.outL[n], b.outR[n]})
+                largest = std::isfinite(y) ? std::max(largest, std::fabs(y)) : std::numeric_limits<float>::infinity();
+    }
+    return largest;
+}
+
+std::unique_ptr<Templete> stripOn(float rate) {
+    auto t = std::make_unique<Templete>(&testing::testHostCallback);
+    t->setSampleRate(rate);
+    t->setParameter(kProcess, 1.0f);
+    t->setParameter(kFiltersIn, 1.0f);
+    t->resume();
+    return t;
+}
+
+TEST(TempleteThreads, FilterChangesFromAnotherThreadTakeEffectAsWholeDesigns) {
+    for (float rate : {44100.0f, 96000.0f}) {
+        for (int block : {1, 64, 512}) {
+            // The same jumps between blocks on one thread: all four parameters, or one at a time.
+            FilterJumps sameJumps(1);
+            auto all = stripOn(rate);
+            float betweenBlocks = largestStripOutput(*all, rate, block, [&] { sameJumps.applyAll(*all); });
+            auto one = stripOn(rate);
+            int which = 0;
+            betweenBlocks = std::max(betweenBlocks, largestStripOutput(*one, rate, block, [&] { sameJumps.apply(*one, which++ % 4); }));
+            ASSERT_TRUE(std::isfinite(betweenBlocks));
+
+            auto t = stripOn(rate);
+            std::atomic<bool> stop{false};
+            std::atomic<long> changes{0};
+            std::thread automation([&] {
+                FilterJumps jumps(99);
+                while (!stop.load(std::memory_order_relaxed)) {
+                    jumps.applyAll(*t);
+                    changes.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+            // Two seconds of audio at least, and more until the other thread has made its changes
+            // while the blocks ran (on a busy machine it may not get a core at once).
+            float threaded = 0.0f;
+            long changesWhileProcessing = 0;
+            std::thread audio([&] {
+                for (int twoSeconds = 0; twoSeconds < 200 && changesWhileProcessing < 20000; ++twoSeconds) {
+                    const long before = changes.load();
+                    threaded = std::max(threaded, largestStripOutput(*t, rate, block, {}));
+                    changesWhileProcessing += changes.load() - before;
+                }
+            });
+            audio.join();
+            stop = true;
+            automation.join();
+            SCOPED_TRACE(::testing::Message() << rate << " Hz, blocks of " << block << ", " << changesWhileProcessing
+                                              << " changes, between blocks up to " << betweenBlocks);
+            // Where the other thread's jumps fall among the blocks differs from run to run, and so
+            // does the largest transient they ring up: twice the single thread's largest leaves
+            // room for that.
+            EXPECT_LE(threaded, 2.0f * betweenBlocks);
+        }
+    }
+}
 
 // The host may automate on one thread while its audio thread processes: no lock, no torn state
 // that breaks the audio (and nothing for ThreadSanitizer to report).

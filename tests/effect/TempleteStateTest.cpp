@@ -1,9 +1,12 @@
 // The state chunk, and how saving and restoring meets the three calibration modes when several
 // instances share one process.
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/effect/EffectFixture.h"
@@ -145,6 +148,50 @@ TEST_F(TempleteState, ShortBlocksRestoreOnlyTheSlotsTheyHold) {
         EXPECT_EQ(effect->vuMeter().getParameter(83), c.vuFirst ? 0.9f : 0.25f) << c.size;
         EXPECT_EQ(effect->ppmMeter().getParameter(100), c.ppmLast ? 1.0f : 0.0f) << c.size;
     }
+}
+
+// getChunk on one thread while setChunk restores on another: the block getChunk hands out is
+// written by getChunk alone, so every saved block is whole (marker, label, every slot), each
+// value one the instance held. (ThreadSanitizer reported the shared block, and some saved blocks
+// lacked their marker.)
+TEST_F(TempleteState, ChunksSavedWhileAnotherThreadRestoresAreWhole) {
+    auto effect = newEffect();
+    effect->setParameter(kCalibrationMode, kInstance);
+    std::array<std::vector<unsigned char>, 2> states;
+    const char* labels[2] = {"First state", "Second, longer state"};
+    for (int i = 0; i < 2; ++i) {
+        effect->setParameter(kTrim, i ? 0.9f : 0.1f);
+        effect->setParameter(kLagTime, i ? 0.7f : 0.2f);
+        effect->setParameter(83, i ? 0.8f : 0.3f);
+        states[i] = chunkOf(*effect);
+        std::memset(states[i].data() + 4, 0, 40);
+        std::memcpy(states[i].data() + 4, labels[i], std::strlen(labels[i]));
+    }
+    effect->setChunk(states[1].data(), 596, false);
+    std::atomic<bool> done{false};
+    std::thread restoring([&] {
+        for (int i = 0; i < 4000; ++i) effect->setChunk(states[i % 2].data(), 596, false);
+        done = true;
+    });
+    int saved = 0, broken = 0;
+    while (!done.load()) {
+        void* data = nullptr;
+        const VstInt32 size = effect->getChunk(&data, false);
+        // What a host does with it: copies it out.
+        std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        ++saved;
+        bool whole = size == 596 && slot(chunk, 0) == 300.0f;
+        const std::string label(reinterpret_cast<const char*>(chunk.data() + 4));
+        whole = whole && (label == labels[0] || label == labels[1]);
+        for (std::size_t b = 4 + label.size(); b < 44; ++b) whole = whole && chunk[b] == 0;
+        for (std::size_t b = 4 * 11; b < chunk.size(); ++b)
+            whole = whole && (chunk[b] == states[0][b] || chunk[b] == states[1][b]);
+        if (!whole) ++broken;
+    }
+    restoring.join();
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(broken, 0) << saved;
+    EXPECT_EQ(chunkOf(*effect), states[1]);
 }
 
 TEST_F(TempleteState, LabelWithoutAnEndingZeroKeeps39Characters) {

@@ -68,9 +68,10 @@ struct PlainNeedle {
     }
 };
 
-// Loud and quiet noise with NaN and infinity sprinkled in: it moves the needle through its
-// sections, raises overs and holds, and lets everything fall back. Then silence, in which the
-// quasi-peak detectors with a short fall-back decay far enough for the tiny-value flush to act.
+// Loud and quiet noise with NaN, infinity and samples beyond the input limit sprinkled in: it
+// moves the needle through its sections, raises overs and holds, and lets everything fall back.
+// Then silence, in which the quasi-peak detectors with a short fall-back decay far enough for the
+// tiny-value flush to act.
 std::vector<float> testSignal(unsigned seed) {
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, 1.0);
@@ -81,7 +82,19 @@ std::vector<float> testSignal(unsigned seed) {
     }
     x[777] = std::numeric_limits<float>::quiet_NaN();
     x[12345] = std::numeric_limits<float>::infinity();
+    x[2000] = std::numeric_limits<float>::max();
+    x[2001] = -1e30f;
+    x[9000] = static_cast<float>(MeterEngine::kInputLimit);  // at the limit, not beyond it
+    x[9001] = std::nextafter(static_cast<float>(-MeterEngine::kInputLimit), -20.0f);
     return x;
+}
+
+// What the detectors take: a sample beyond the limit as the limit, one that is not a number as
+// silence; both count as overs.
+double detectorInput(double x, bool& over) {
+    const double limit = MeterEngine::kInputLimit;
+    over = !(std::fabs(x) <= limit);
+    return std::isfinite(x) ? std::clamp(x, -limit, limit) : 0.0;
 }
 
 template <typename Engine, typename Plain>
@@ -102,10 +115,9 @@ void expectSameAsPlain(Engine& engine, Plain plainSample, const std::function<vo
             float* channels[2] = {const_cast<float*>(left.data() + done), const_cast<float*>(right.data() + done)};
             engine.process(channels, channels, n);
             for (int i = 0; i < n; ++i) {
-                double l = left[done + static_cast<std::size_t>(i)], r = right[done + static_cast<std::size_t>(i)];
-                bool badL = !std::isfinite(l), badR = !std::isfinite(r);
-                if (badL) l = 0.0;
-                if (badR) r = 0.0;
+                bool badL, badR;
+                const double l = detectorInput(left[done + static_cast<std::size_t>(i)], badL);
+                const double r = detectorInput(right[done + static_cast<std::size_t>(i)], badR);
                 double a = l, b = r;
                 if (midSide) {
                     a = (l + r) * 0.7080000042915344;  // M3, the default

@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
+#include <random>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 #include "MeterTestSupport.h"
 #include "meters/PPMmeter.h"
@@ -85,18 +90,135 @@ TEST_F(MeterCoreTest, MidSideWithEachMidAttenuation) {
     EXPECT_EQ(lr->value(MeterValue::Level, 1), 0.25);
 }
 
+// A quarter of the rate, sampled at 45 and 135 degrees: every sample is 0.7071, the peak between
+// them 1. PRECISE reads the peak on the PPM and on the RMS meter's quasi-peak needle, and an over
+// at -1 dBFS lights the LED although no sample comes near it (every other sample period holds a
+// peak: one over sample lights it).
 TEST_F(MeterCoreTest, PreciseMeasuresThePeakBetweenSamples) {
+    auto quarterRate = sine(11025.0, 1.0, 44100.0, std::numbers::pi / 4.0);
+    auto later = [&](long n) { return quarterRate(n + 441); };
+    auto measured = [&](MeterEngine& engine, VstInt32 measureIndex, float measure) {
+        engine.setParameter(measureIndex, measure);
+        feed(engine, 441, quarterRate, quarterRate);
+        engine.prepare();  // forgets the onset, whose ringing overshoots, but keeps the rings
+        feed(engine, 441, later, later);
+        return engine.value(MeterValue::Held, 0);
+    };
     for (auto [measure, expected] : {std::pair{1.0f, 1.0}, {0.0f, std::sqrt(0.5)}}) {
         Owned<PPMmeter> ppm;
         ppm->setParameter(94, 0.0f);  // follows every rise at once
         ppm->setParameter(93, 1.0f);  // 0 dBFS
-        ppm->setParameter(100, measure);
-        auto quarterRate = sine(11025.0, 1.0, 44100.0, std::numbers::pi / 4.0);  // every sample 0.7071
-        feed(*ppm, 441, quarterRate, quarterRate);
-        ppm->prepare();  // forgets the onset, whose ringing overshoots, but keeps the rings
-        auto later = [&](long n) { return quarterRate(n + 441); };
-        feed(*ppm, 441, later, later);
-        EXPECT_NEAR(ppm->value(MeterValue::Held, 0), expected, 0.005) << measure;
+        ppm->setParameter(99, 2.0f / 3.0f);  // LED REF -1 dBFS
+        ppm->setParameter(98, 0.0f);
+        EXPECT_NEAR(measured(*ppm, 100, measure), expected, 0.005) << measure;
+        EXPECT_EQ(ppm->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+        Owned<RMSMeter> rms;
+        rms->setParameter(73, 0.0f);  // the quasi-peak needle follows every rise at once; reference 0 dB
+        rms->setParameter(79, 5.0f / 6.0f);  // LED REF -1 dB on the dBFS scale
+        rms->setParameter(78, 0.0f);
+        EXPECT_NEAR(measured(*rms, 80, measure), expected, 0.005) << measure;
+        EXPECT_EQ(rms->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+        Owned<VUmeter> vu;
+        vu->setParameter(90, 2.0f / 3.0f);  // LED REF -1 dBFS
+        vu->setParameter(89, 0.0f);
+        measured(*vu, 91, measure);
+        EXPECT_EQ(vu->pollOver(0), measure != 0.0f ? 1.0 : -1.0) << measure;
+    }
+}
+
+// PRECISE is a peak measurement: the RMS needle and the VU needle read the signal, as in CPU SAFE
+// (63 samples later, in step with the peaks), whatever the tone and the rate.
+TEST_F(MeterCoreTest, PreciseLeavesTheRmsAndVuNeedlesAsTheyRead) {
+    // The settled reading: the mean over the last half second of `seconds` of a sine on both channels.
+    auto settled = [](MeterEngine& engine, double rate, double hz, double amplitude, double seconds, auto read) {
+        engine.setSampleRate(static_cast<float>(rate));
+        engine.prepare();
+        double sum = 0.0;
+        int count = 0;
+        const long frames = static_cast<long>(seconds * rate);
+        auto tone = sine(hz, amplitude, rate);
+        feed(engine, frames, tone, tone, 256, [&](long done) {
+            if (done > frames - static_cast<long>(0.5 * rate)) {
+                sum += read(engine);
+                ++count;
+            }
+        });
+        return sum / count;
+    };
+    auto rmsNeedle = [](const MeterEngine& e) { return std::sqrt(e.value(MeterValue::MeanSquare, 0)) * 1.4142; };
+    auto vuNeedle = [](const MeterEngine& e) { return e.value(MeterValue::Level, 0); };
+    for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
+        for (double hz : {50.0, 1000.0, 5000.0, 15000.0}) {
+            if (hz >= rate / 2.0) continue;
+            for (double level : {-18.0, -6.0}) {
+                const double amplitude = fromDb(level);
+                std::array<double, 2> rms{}, vu{};
+                for (int precise : {0, 1}) {
+                    Owned<RMSMeter> r;  // reference 0 dB, RMS integration 1 s
+                    r->setParameter(80, static_cast<float>(precise));
+                    rms[precise] = settled(*r, rate, hz, amplitude, 3.0, rmsNeedle);
+                    Owned<VUmeter> v;  // reference -18 dBFS
+                    v->setParameter(91, static_cast<float>(precise));
+                    vu[precise] = settled(*v, rate, hz, amplitude, 2.0, vuNeedle);
+                }
+                SCOPED_TRACE(testing::Message() << rate << " Hz, " << hz << " Hz tone, " << level << " dBFS");
+                EXPECT_NEAR(dB(rms[1] / rms[0]), 0.0, 0.05);
+                EXPECT_NEAR(dB(vu[1] / vu[0]), 0.0, 0.05);
+                // A sine's RMS is its peak / sqrt(2): x 1.4142 the needle reads the peak.
+                EXPECT_NEAR(dB(rms[1] / amplitude), 0.0, 0.05);
+                // 0 VU at 0.993 (1.56 x 2 / pi) for a sine whose peak is the reference; a tone at a
+                // simple fraction of the rate rectifies a little off the mean of a continuous one.
+                EXPECT_NEAR(dB(vu[1] / (1.56 * 2.0 / std::numbers::pi * amplitude / fromDb(-18.0))), 0.0, 0.2);
+            }
+        }
+    }
+}
+
+// What PRECISE leaves to the signal (the VU needle with its marker, the RMS mean square) is CPU
+// SAFE's reading 63 samples later, bit for bit: every needle stays in step with the true peaks.
+TEST_F(MeterCoreTest, PreciseReadsTheSignalAsCpuSafeDoes63SamplesLater) {
+    constexpr std::size_t kDelay = 63;
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    std::vector<float> left(30000), right(30000);
+    for (std::size_t n = 0; n < left.size(); ++n) {
+        const double envelope = (n / 3000) % 2 ? 1.0 : 0.02;
+        left[n] = static_cast<float>(envelope * noise(random));
+        right[n] = static_cast<float>(envelope * noise(random));
+    }
+    auto delayed = [&](const std::vector<float>& x) {
+        std::vector<float> d(kDelay, 0.0f);
+        d.insert(d.end(), x.begin(), x.end() - kDelay);
+        return d;
+    };
+    const std::vector<float> laterLeft = delayed(left), laterRight = delayed(right);
+    auto compare = [&](MeterEngine& precise, MeterEngine& safe, VstInt32 measureIndex, std::initializer_list<MeterValue> values) {
+        // The same settings in both (the second engine of a process may read a time setting filed
+        // by the first one step apart).
+        for (VstInt32 index = 72; index <= 100; ++index) safe.setParameter(index, precise.getParameter(index));
+        precise.setParameter(measureIndex, 1.0f);
+        safe.setParameter(measureIndex, 0.0f);
+        std::mt19937 blocks(9);
+        std::uniform_int_distribution<int> length(1, 700);
+        for (std::size_t done = 0; done < left.size();) {
+            const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length(blocks)), left.size() - done));
+            float* now[2] = {left.data() + done, right.data() + done};
+            float* later[2] = {const_cast<float*>(laterLeft.data()) + done, const_cast<float*>(laterRight.data()) + done};
+            precise.process(now, now, n);
+            safe.process(later, later, n);
+            done += static_cast<std::size_t>(n);
+            for (MeterValue v : values)
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ(precise.value(v, c), safe.value(v, c)) << done << " value " << static_cast<int>(v) << " channel " << c;
+        }
+    };
+    for (float midSide : {0.0f, 1.0f}) {
+        Owned<VUmeter> vuPrecise, vuSafe;
+        for (MeterEngine* e : {&*vuPrecise, &*vuSafe}) e->setLrMs(midSide);
+        compare(*vuPrecise, *vuSafe, 91, {MeterValue::Level, MeterValue::Held});
+        Owned<RMSMeter> rmsPrecise, rmsSafe;
+        for (MeterEngine* e : {&*rmsPrecise, &*rmsSafe}) e->setLrMs(midSide);
+        compare(*rmsPrecise, *rmsSafe, 80, {MeterValue::MeanSquare});
     }
 }
 
@@ -179,6 +301,57 @@ TEST_F(MeterCoreTest, NonFiniteSamplesCountAsOversAndLeaveNoTrace) {
     EXPECT_EQ(rms->pollOver(0), 1.0);
     EXPECT_EQ(rms->pollOver(1), 1.0);
     EXPECT_EQ(rms->value(MeterValue::MeanSquare, 0), 0.0);
+}
+
+// Samples near the float range would hold the needles up for a minute while they fall back from
+// there. Beyond the input limit a sample is an over and measures as the limit; from the loudest
+// finite input every needle is back below its face's top mark within the time it takes to fall
+// back: the FALL-BACK time of the PPM and the RMS meter (2 s), the 24 dB fall of the VU's marker (T').
+TEST_F(MeterCoreTest, NoFiniteInputHoldsANeedleUpLongerThanItsFallBack) {
+    const float huge = std::numeric_limits<float>::max();
+    const float limit = static_cast<float>(MeterEngine::kInputLimit);
+    auto square = [](float level) { return [level](long n) { return (n / 7) % 2 ? level : -level; }; };
+    const long burstFrames = 22050;  // half a second
+    struct Needle {
+        MeterValue value;
+        double topMark;  // the face's last mark, linear
+        double fallBackSeconds;
+    };
+    auto check = [&](auto engineTag, VstInt32 measureIndex, std::initializer_list<Needle> needles) {
+        using Engine = typename decltype(engineTag)::type;
+        for (float measure : {0.0f, 1.0f}) {
+            Owned<Engine> loudest, atLimit;
+            loudest->setParameter(measureIndex, measure);
+            // The second engine of a process may read a time setting filed by the first one step
+            // apart: both take the first one's settings.
+            for (VstInt32 index = 72; index <= 100; ++index) atLimit->setParameter(index, loudest->getParameter(index));
+            std::vector<double> lastAbove(needles.size(), 0.0);
+            const long frames = burstFrames + static_cast<long>(2.5 * 44100.0);
+            feed(*loudest, frames, burst(square(huge), burstFrames), burst(square(huge), burstFrames), 64, [&](long done) {
+                std::size_t i = 0;
+                for (const Needle& needle : needles) {
+                    double v = loudest->value(needle.value, 0);
+                    if (needle.value == MeterValue::MeanSquare) v = std::sqrt(v) * 1.4142;
+                    if (v > needle.topMark) lastAbove[i] = static_cast<double>(done - burstFrames) / 44100.0;
+                    ++i;
+                }
+            });
+            feed(*atLimit, frames, burst(square(limit), burstFrames), burst(square(limit), burstFrames));
+            for (MeterValue v : {MeterValue::Level, MeterValue::Held, MeterValue::MeanSquare})
+                EXPECT_EQ(loudest->value(v, 0), atLimit->value(v, 0)) << measure;
+            EXPECT_EQ(loudest->pollOver(0), 1.0) << measure;  // counted during the burst, waiting to be seen
+            std::size_t i = 0;
+            for (const Needle& needle : needles) {
+                EXPECT_GT(lastAbove[i], 0.0) << measure << " " << i;  // the burst did pin it
+                EXPECT_LE(lastAbove[i], needle.fallBackSeconds) << measure << " " << i;
+                ++i;
+            }
+        }
+    };
+    check(std::type_identity<PPMmeter>{}, 100, {{MeterValue::Level, fromDb(12.0), 1.995}});  // mark 7
+    check(std::type_identity<RMSMeter>{}, 80,
+          {{MeterValue::Level, fromDb(6.0), 1.995}, {MeterValue::MeanSquare, fromDb(6.0), 1.995}});  // +6 dB
+    check(std::type_identity<VUmeter>{}, 91, {{MeterValue::Level, fromDb(3.0), 0.3501}});  // +3 VU
 }
 
 TEST_F(MeterCoreTest, PrepareAndSuspendPutTheEnginesAtRest) {

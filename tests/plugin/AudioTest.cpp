@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "tests/plugin/PluginFixture.h"
@@ -78,6 +79,50 @@ TEST_F(Audio, TrimRampsAfterAChangeAndSnapsOnTheNextResume) {
     plugin->dispatch(effMainsChanged, 0, 1);
     process(4410);
     for (float x : outL) ASSERT_FLOAT_EQ(x, 0.05f);
+}
+
+// As a host that restores the state for every render does it: resume, setChunk, process.
+TEST_F(Audio, RestoredTrimAppliesFromTheFirstSample) {
+    void* own = nullptr;
+    ASSERT_EQ(plugin->dispatch(effGetChunk, 0, 0, &own), 596);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(own), static_cast<unsigned char*>(own) + 596);
+    const float processOn = 1.0f, plusSix = 0.65f;  // "Process" on, "Trim" +6.0 dB
+    std::memcpy(chunk.data() + 44, &processOn, 4);
+    std::memcpy(chunk.data() + 48, &plusSix, 4);
+    plugin->dispatch(effMainsChanged, 0, 1);
+    plugin->dispatch(effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+    EXPECT_EQ(plugin->text(effGetParamDisplay, 1), "6.0dB");
+    process(4410);
+    const float gain = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
+    double in = 0.0, out = 0.0;
+    for (std::size_t n = 0; n < outL.size(); ++n) {
+        ASSERT_EQ(outL[n], gain * inL[n]) << n;
+        in += static_cast<double>(inL[n]) * inL[n];
+        out += static_cast<double>(outL[n]) * outL[n];
+    }
+    EXPECT_NEAR(10.0 * std::log10(out / in), 6.0, 0.00005);
+}
+
+// The trim goes 0 -> +6 -> 0 dB: once settled it is exactly the target, and at 0 dB the output
+// is the input bit for bit.
+TEST_F(Audio, TrimSettlesExactlyOnItsTarget) {
+    plugin->setParameter(0, 1.0f);
+    plugin->dispatch(effMainsChanged, 0, 1);
+    std::vector<float> tone = inL;
+    inL.resize(44100);
+    inR.resize(44100);
+    outL.resize(44100);
+    outR.resize(44100);
+    for (std::size_t n = 0; n < inL.size(); ++n) inL[n] = inR[n] = tone[n % tone.size()];
+    process(4410);  // the stream runs
+    const float plusSix = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
+    for (auto [trim, gain] : {std::pair{0.65f, plusSix}, {0.5f, 1.0f}}) {
+        plugin->setParameter(1, trim);
+        process(44100);  // a second: settled within half of it
+        for (std::size_t n = 22050; n < outL.size(); ++n) ASSERT_EQ(outL[n], gain * inL[n]) << trim << " " << n;
+    }
+    EXPECT_EQ(std::memcmp(outL.data() + 22050, inL.data() + 22050, 22050 * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(outR.data() + 22050, inR.data() + 22050, 22050 * sizeof(float)), 0);
 }
 
 TEST_F(Audio, MonoInputReachesBothOutputs) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/plugin/PluginFixture.h"
@@ -278,10 +279,22 @@ TEST_F(Binding, PinProperties) {
 
 TEST_F(Binding, ParameterProperties) {
     VstParameterProperties p{};
-    ASSERT_EQ(plugin->dispatch(effGetParameterProperties, 3, 0, &p), 1);
+    // "Meter" has three positions: stepped by halves like "GSIcal", not an on/off switch, so a
+    // host's generic control, automation and presets can reach the RMS meter in the middle.
+    for (VstInt32 index : {2, 3}) {
+        ASSERT_EQ(plugin->dispatch(effGetParameterProperties, index, 0, &p), 1);
+        EXPECT_EQ(p.flags, kVstParameterUsesFloatStep) << index;
+        EXPECT_EQ(p.stepFloat, 0.5f) << index;
+        EXPECT_EQ(p.smallStepFloat, 0.5f) << index;
+        EXPECT_EQ(p.largeStepFloat, 0.5f) << index;
+    }
     EXPECT_STREQ(p.label, "Meter");
     EXPECT_STREQ(p.shortLabel, "Meter");
-    EXPECT_EQ(p.flags, kVstParameterIsSwitch | kVstParameterUsesFloatStep);
+    for (auto [value, text] : {std::pair{0.5f, "RMSK"}, {1.0f, "PPMK"}, {0.0f, "VUK"}}) {
+        plugin->setParameter(3, value);
+        EXPECT_EQ(plugin->getParameter(3), value);
+        EXPECT_EQ(plugin->text(effGetParamDisplay, 3), text);
+    }
     ASSERT_EQ(plugin->dispatch(effGetParameterProperties, 16, 0, &p), 1);
     EXPECT_EQ(p.flags, kVstParameterUsesFloatStep);
     EXPECT_FLOAT_EQ(p.smallStepFloat, 1.0f / 999.0f);
@@ -289,6 +302,40 @@ TEST_F(Binding, ParameterProperties) {
     EXPECT_FLOAT_EQ(p.stepFloat, 1.0f / 41.0f);
     EXPECT_FLOAT_EQ(p.smallStepFloat, 1.0f / 401.0f);
     for (VstInt32 index : {17, 63, -1}) EXPECT_EQ(plugin->dispatch(effGetParameterProperties, index, 0, &p), 0);
+}
+
+// Some hosts reload the current state by handing setChunk the very block getChunk gave them.
+TEST_F(Binding, SetChunkFromThePluginsOwnBlockRestoresExactlyThatState) {
+    // Every public parameter away from where a new instance has it ("GSIcal" Instance, so that
+    // the meter settings are restored too), and a label of its own.
+    const std::pair<VstInt32, float> state[] = {
+        {0, 1.0f},  {1, 0.8f},  {2, 1.0f},  {3, 0.5f},   {4, 1.0f},  {5, 1.0f},  {6, 0.0f},  {7, 1.0f},  {8, 1.0f},
+        {9, 0.0f},  {10, 1.0f}, {11, 0.3f}, {12, 0.0f},  {13, 1.0f}, {14, 0.6f}, {15, 1.0f}, {16, 0.25f}};
+    for (const auto& [index, value] : state) plugin->setParameter(index, value);
+    void* own = nullptr;
+    VstIntPtr size = plugin->dispatch(effGetChunk, 0, 0, &own);
+    ASSERT_EQ(size, 596);
+    std::vector<unsigned char> labelled(static_cast<unsigned char*>(own), static_cast<unsigned char*>(own) + size);
+    const char label[] = "Lead vocal, take 3";
+    std::memcpy(labelled.data() + 4, label, sizeof label);
+    plugin->dispatch(effSetChunk, 0, size, labelled.data());
+
+    size = plugin->dispatch(effGetChunk, 0, 0, &own);
+    ASSERT_EQ(size, 596);
+    const std::vector<unsigned char> saved(static_cast<unsigned char*>(own), static_cast<unsigned char*>(own) + size);
+    EXPECT_EQ(saved, labelled);
+    EXPECT_EQ(plugin->dispatch(effSetChunk, 0, size, own), 0);
+    for (const auto& [index, value] : state) EXPECT_EQ(plugin->getParameter(index), value) << index;
+    for (VstInt32 index = 0; index < 64; ++index) {
+        float v;
+        std::memcpy(&v, saved.data() + 44 + 4 * index, sizeof v);
+        EXPECT_EQ(plugin->getParameter(index), v) << index;
+    }
+    EXPECT_EQ(plugin->text(effGetParamDisplay, 2), "Instance");
+    void* again = nullptr;
+    ASSERT_EQ(plugin->dispatch(effGetChunk, 0, 0, &again), 596);
+    EXPECT_EQ(std::string(static_cast<const char*>(again) + 4), label);
+    EXPECT_EQ(std::memcmp(again, saved.data(), saved.size()), 0);
 }
 
 TEST_F(Binding, SpeakerArrangements) {

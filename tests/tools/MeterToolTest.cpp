@@ -65,9 +65,8 @@ TEST(MeterTool, RmsColumnsAndTheFirstTwoOfManyChannels) {
     const std::string wav = writeWav("three.wav", 44100, 3, 44100, [](long n, int c) {
         return c == 2 ? 1.0f : (c == 0 ? 0.5f : 0.25f) * referenceTone(n);
     });
-    // CPU SAFE: PRECISE takes the larger of a raw and an interpolated point 31 samples apart,
-    // which lifts the mean square of a steady tone.
-    const MeterRun r = meter("--meter rms --set Armsprecise=0 --csv - " + q(wav));
+    // The RMS meter's default, PRECISE: the RMS needle reads the signal, not its true peaks.
+    const MeterRun r = meter("--meter rms --csv - " + q(wav));
     ASSERT_EQ(r.status, 0) << r.err;
     const Table t = parseCsv(r.out);
     EXPECT_EQ(t[0], (std::vector<std::string>{"time_s", "a", "b", "held_a", "held_b", "over_a", "over_b", "rms_a",

@@ -32,9 +32,10 @@ FileResult FileCheck::run(const std::string& path, CsvTicks* csv, const std::fun
     result.channels = file->channels();
     const double rate = result.sampleRate;
     // Outside these rates the plug-in would run its meters at 44.1 kHz whatever the audio is.
-    if (result.sampleRate < kLowestSampleRate || result.sampleRate > kHighestSampleRate)
-        return unreadable(result, "'" + path + "' is at " + std::to_string(result.sampleRate) +
-                                      " Hz: the meters measure 20000 to 200000 Hz");
+    if (!usableStreamRate(rate))
+        return unreadable(result, "'" + path + "' is at " + std::to_string(result.sampleRate) + " Hz: the meters measure " +
+                                      std::to_string(static_cast<int>(kLowestStreamRate)) + " to " +
+                                      std::to_string(static_cast<int>(kHighestStreamRate)) + " Hz");
     auto loudness = LoudnessMeter::create(result.channels, result.sampleRate, file->channelMap(), error);
     if (!loudness) return unreadable(result, "'" + path + "': " + error);
 

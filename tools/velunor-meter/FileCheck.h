@@ -6,15 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "core/StreamRate.h"
 #include "tools/velunor-meter/CsvTicks.h"
 #include "tools/velunor-meter/FileResult.h"
 #include "tools/velunor-meter/MeterOptions.h"
 
 namespace velunor::metercli {
-
-// The rates the meters' ballistics are made for.
-constexpr int kLowestSampleRate = 20000;
-constexpr int kHighestSampleRate = 200000;
 
 class FileCheck {
 public:

@@ -24,6 +24,9 @@ const char* const kUsage =
     "  --no-overs                limit: no over on any meter that runs\n"
     "  -q, --quiet               no summary\n"
     "  --help, --version\n"
+    "Each meter measures as its MEASURE setting says (Avuprecise, Appmprecise, Armsprecise): PRECISE\n"
+    "takes true peaks for the peak needles, their hold and the overs; the VU and RMS needles read\n"
+    "the same in PRECISE and CPU SAFE.\n"
     "Exit status: 0 every file passed, 1 a file could not be read or a report not written,\n"
     "2 the command line was wrong, 3 a file broke a limit (and none failed to read).\n";
 
