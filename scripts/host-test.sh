@@ -50,7 +50,8 @@ lua_step() {
     timeout 300 ardour7-lua "scripts/host-test/$script" "$@" >"$out/$step.log" 2>&1 || status=$?
     sed -n 's/^host-test: /  /p; s/^Error: /  error: /p' "$out/$step.log"
     if [ "$status" -eq 134 ] || [ "$status" -eq 139 ]; then
-      echo "  ardour7-lua died with SIG$(kill -l $((status - 128))) ($out/$step.log)"
+      mv "$out/$step.log" "$out/$step-$attempt.log"
+      echo "  ardour7-lua died with SIG$(kill -l $((status - 128))) ($out/$step-$attempt.log)"
       if [ "$attempt" -eq 1 ]; then
         echo "  (Ardour's headless tool does that now and then around exports with a LinuxVST loaded): once more"
         continue
@@ -80,7 +81,7 @@ fi
 echo "== an ardour7-lua session: a take recorded through the plug-in, parameters set from Lua, saved"
 lua_step record "$session" record.lua "$session" velunor "$plugins" || true
 takes=("$session"/interchange/velunor/audiofiles/*%L.wav "$session"/interchange/velunor/audiofiles/*%R.wav)
-ids=$(sed -n 's/^host-test: ids: track \([0-9]*\) plug-in \([0-9]*\)$/P-\1-\2/p' "$out/record.log")
+ids=$(sed -n 's/^host-test: ids: track \([0-9]*\) plug-in \([0-9]*\)$/P-\1-\2/p' "$out/record.log" 2>/dev/null || true)
 if [ ! -f "${takes[0]}" ] || [ ! -f "${takes[1]}" ] || [ -z "$ids" ]; then
   echo "host test FAILED: no session with a take to go on with"
   exit 1
