@@ -266,7 +266,7 @@ TEST_F(X11Window, TheKeyboardStaysWithTheHostUnlessAViewIsTyping) {
         XGetInputFocus(display, &w, &revert);
         return w;
     };
-    // Host keys seen since the last call; our own events are read on this connection only.
+    // Key presses that reached the host's window since the last call (this connection is the host's).
     auto hostKeys = [&] {
         int keys = 0;
         XEvent e;
