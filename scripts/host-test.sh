@@ -3,14 +3,14 @@
 # with the plug-in's folder as Ardour's LinuxVST path.
 #   scripts/host-test.sh [BUILD-DIR]          (default: $BUILD_DIR, or build/)
 # Ardour's own scanner accepts the built plug-in; an ardour7-lua session inserts it on a stereo
-# track, records a take from the backend's noise inputs, sets "Process" on, "Trim" +6 dB and
-# "Meter" RMSK (read back from Lua), and saves; the session's own values of "Process" and "Trim"
-# are then changed by hand. New ardour7-lua processes reload the session, one export each: as
-# loaded ("Process" on and "Trim" +6 dB must come from the plug-in's chunk: the take exactly
-# 6 dB louder), "Process" off and "Process" on at 0 dB (the take bit for bit). Last, Ardour's GUI
-# under Xvfb: the editor inside Ardour's window, the window following a strip that opens, and the
-# keyboard left to Ardour's shortcuts (scripts/host-test/editor.sh). Logs and screenshots land in
-# BUILD-DIR/host-test/.
+# track, records a take from the backend's noise inputs, sets "Process" on and saves the snapshot
+# "unity" (0 dB), then sets "Trim" +6 dB and "Meter" RMSK (read back from Lua) and saves; the
+# session's own values of "Process" and "Trim" are then changed by hand. New ardour7-lua processes
+# reload a snapshot, one export each: the session as loaded ("Process" on and "Trim" +6 dB must
+# come from the plug-in's chunk: the take exactly 6 dB louder), the session with "Process" set off
+# and "unity" as loaded (the take bit for bit). Last, Ardour's GUI under Xvfb: the editor inside
+# Ardour's window, the window following a strip that opens, and the keyboard left to Ardour's
+# shortcuts (scripts/host-test/editor.sh). Logs and screenshots land in BUILD-DIR/host-test/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-${BUILD_DIR:-build}}

@@ -25,7 +25,7 @@ for i = 6, #arg do
     error("bad word " .. arg[i])
   end
 end
-sleep(0.5)  -- the trim's smoothing settles while the engine runs
+sleep(0.5)  -- what was set reaches the plug-in in the engine's next cycles
 
 local export = Session:simple_export()
 export:set_name(export_name)

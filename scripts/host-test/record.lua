@@ -27,17 +27,18 @@ Session:disable_record(false, false)
 track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
 local takes = 0
 for region in track:playlist():region_list():iter() do
-  -- The take plays as it was recorded: no region fades, and the track plays from disk
-  -- even while the transport stands, so that nothing fades it in when an export starts.
+  -- The take plays as it was recorded: no region fades.
   local audio = region:to_audioregion()
   audio:set_fade_in_active(false)
   audio:set_fade_out_active(false)
   takes = takes + 1
 end
 assert(takes == 1, "the take is missing")
+-- The track monitors its disk even while the transport stands; otherwise its output fades in
+-- from silence when an export starts the transport.
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorDisk, PBD.GroupControlDisposition.NoGroup)
 Session:cfg():set_auto_return(false)
-sleep(0.5)  -- the monitoring choice takes effect in the next process cycles
+sleep(0.5)  -- the monitoring choice takes effect in the engine's next cycles
 
 local function set(index, value)
   assert(ARDOUR.LuaAPI.set_processor_param(plugin, index, value), "Ardour refused parameter " .. index)
