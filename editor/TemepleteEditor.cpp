@@ -69,7 +69,6 @@ bool TemepleteEditor::open(void* parentWindow) {
         return false;
     }
     frame = myFrame;
-    myFrame->takeFocusOnClick = true;
     frame->setBackground(background_);
 
     setKnobMode(kLinearKnobMode);

@@ -145,6 +145,12 @@ void CFrame::setFocusView(CView* view) {
     focusView_ = view;
     if (old) old->looseFocus();
     if (focusView_) focusView_->takeFocus();
+    // The window holds the keyboard only while a view takes the keys; the rest of the time the
+    // host's window keeps it, and with it the host's shortcuts.
+    if (platformFrame_) {
+        if (focusView_) platformFrame_->takeKeyboardFocus();
+        else platformFrame_->releaseKeyboardFocus();
+    }
 }
 
 int32 CFrame::onKeyDown(VstKeyCode& key) { return focusView_ ? focusView_->onKeyDown(key) : -1; }

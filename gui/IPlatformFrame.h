@@ -36,6 +36,9 @@ public:
     // Shows `area` (frame coordinates) of the frame's back buffer in the window.
     virtual void present(CDrawContext& backBuffer, const CRect& area) = 0;
     virtual bool setSize(const CRect& size) = 0;
+    // The keyboard, while a view of the frame takes the keys; release gives it back to whichever
+    // window had it before, unless that has moved on already.
     virtual bool takeKeyboardFocus() = 0;
+    virtual void releaseKeyboardFocus() {}
     virtual void* getNativeHandle() const = 0;
 };

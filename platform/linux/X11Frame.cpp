@@ -45,8 +45,11 @@ private:
 };
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
-                            StructureNotifyMask | FocusChangeMask;
+                            EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
+// Keys are asked for only while the window holds the keyboard focus. Otherwise a key pressed with
+// the pointer over the window travels up to the host's windows, as if ours were not there: a
+// window that selects key events keeps them from its ancestors.
+constexpr long kKeyMask = KeyPressMask | KeyReleaseMask;
 
 // X wheel buttons: 4 up, 5 down, 6 left, 7 right.
 constexpr unsigned int kWheelUp = 4, kWheelDown = 5, kWheelLeft = 6, kWheelRight = 7;
@@ -133,6 +136,7 @@ bool X11Frame::build(const CRect& size, unsigned long parent) {
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
     attributes.colormap = parentAttributes.colormap;
+    parent_ = parent;
     window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
                             parentAttributes.depth, InputOutput, parentAttributes.visual,
                             CWBackPixmap | CWBitGravity | CWEventMask | CWColormap, &attributes);
@@ -235,7 +239,38 @@ bool X11Frame::setSize(const CRect& size) {
 bool X11Frame::takeKeyboardFocus() {
     if (!window_) return false;
     ErrorTrap trap(display_);  // fails while the window is not viewable
+    XSelectInput(display_, window_, kEventMask | kKeyMask);
+    Window focus = None;
+    int revertTo = RevertToParent;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (!holdsFocus_ && focus != window_) {
+        focusBefore_ = focus;
+        focusBeforeRevertTo_ = revertTo;
+    }
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    holdsFocus_ = !trap.failed();
+    return holdsFocus_;
+}
+
+void X11Frame::releaseKeyboardFocus() {
+    if (!window_) return;
+    XSelectInput(display_, window_, kEventMask);
+    if (!holdsFocus_) return;
+    holdsFocus_ = false;
+    Window focus = None;
+    int revertTo = RevertToParent;
+    XGetInputFocus(display_, &focus, &revertTo);
+    // Given back only while we still hold it: a click into the host has taken it already.
+    if (focus == window_) {
+        // The window that had it may be gone; the host's window then takes it.
+        if (!setFocus(focusBefore_, focusBeforeRevertTo_)) setFocus(parent_, RevertToParent);
+    }
+    XFlush(display_);
+}
+
+bool X11Frame::setFocus(unsigned long window, int revertTo) {
+    ErrorTrap trap(display_);
+    XSetInputFocus(display_, window, revertTo, CurrentTime);
     return !trap.failed();
 }
 

@@ -2,7 +2,8 @@
 // The editor's native window on Linux: a child of the host's window on a display connection of
 // its own, so that nothing we do can disturb the host's. Nothing runs between host calls: the
 // frame's idle drains the queued events without waiting and the back buffer is copied in on
-// expose, so a redraw never flickers.
+// expose, so a redraw never flickers. The window takes the keyboard focus only while the frame
+// has a view that types (an edit box) and then gives it back, so that the host keeps its shortcuts.
 
 #include <memory>
 
@@ -30,6 +31,7 @@ public:
     void present(CDrawContext& backBuffer, const CRect& area) override;
     bool setSize(const CRect& size) override;
     bool takeKeyboardFocus() override;
+    void releaseKeyboardFocus() override;
     // The X11 window id.
     void* getNativeHandle() const override;
 
@@ -42,10 +44,17 @@ private:
     void handleButton(_XEvent& event, bool press);
     void handleKey(_XEvent& event, bool press);
     int32 buttonState(unsigned int xState) const;
+    bool setFocus(unsigned long window, int revertTo);
 
     IPlatformFrameCallback& callback_;
     Display* display_;
+    unsigned long parent_ = 0;
     unsigned long window_ = 0;
+    // Where the keyboard focus goes back to when typing ends: the window (or PointerRoot, or
+    // None) that had it before, with its revert rule.
+    unsigned long focusBefore_ = 0;
+    int focusBeforeRevertTo_ = 0;
+    bool holdsFocus_ = false;
     ::_XIM* inputMethod_ = nullptr;
     ::_XIC* inputContext_ = nullptr;
     // The back buffer goes to the window with XPutImage when the window's pixels are laid out as

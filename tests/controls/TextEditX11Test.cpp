@@ -35,7 +35,6 @@ public:
         if (!parent) return false;
         AEffGUIEditor::open(parent);
         auto* f = new MyFrame(CRect(0, 0, 200, 60), parent, this);
-        f->takeFocusOnClick = true;
         frame = f;
         if (!f->isOpen()) {
             close();

@@ -23,12 +23,14 @@
 #include "gui/AEffGUIEditor.h"
 #include "gui/COnOffButton.h"
 #include "gui/CSlider.h"
+#include "gui/VirtualKeys.h"
 
 using namespace guitest;
 
 namespace {
 
-// Collects typed text as UTF-8; takes the keyboard focus when clicked.
+// Collects typed text as UTF-8, as an edit box would: takes the keyboard focus when clicked and
+// gives it up on Return.
 class TypingView : public CView {
 public:
     explicit TypingView(const CRect& r) : CView(r) {}
@@ -38,6 +40,10 @@ public:
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     int32 onKeyDown(VstKeyCode& key) override {
+        if (key.virt == VKEY_RETURN) {
+            getFrame()->setFocusView(nullptr);
+            return 1;
+        }
         const auto cp = static_cast<std::uint32_t>(key.character);
         if (!cp) return -1;
         if (cp < 0x80) {
@@ -67,7 +73,6 @@ public:
         if (!parent) return false;
         AEffGUIEditor::open(parent);
         auto* f = new MyFrame(CRect(0, 0, 200, 100), parent, this);
-        f->takeFocusOnClick = takeFocusOnClick;
         frame = f;
         if (!f->isOpen()) {
             close();
@@ -85,7 +90,6 @@ public:
         handle->forget();
         return true;
     }
-    bool takeFocusOnClick = true;
     COnOffButton* button = nullptr;
     TypingView* typing = nullptr;
     CSlider* slider = nullptr;
@@ -249,37 +253,65 @@ TEST_F(X11Window, ASecondPressSoonAndCloseIsADoubleClick) {
     EXPECT_FALSE(editor->typing->presses[2] & kDoubleClick) << "too late for a double click";
 }
 
-TEST_F(X11Window, AClickTakesTheKeyboardFocusFromTheHostsWindowWhenAsked) {
-    // The host's own window has the keyboard focus, as it has while the user works in the host.
-    Window hostWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 400, 300, 50, 50, 0, 0, 0);
-    XMapWindow(display, hostWindow);
+// The host's window (here the editor's parent) keeps the keyboard, and its shortcuts, while the
+// user clicks buttons in the editor: a key pressed with the pointer over the editor reaches the
+// host. Only a view that types takes the keyboard, and Return gives it back to the host's window.
+TEST_F(X11Window, TheKeyboardStaysWithTheHostUnlessAViewIsTyping) {
+    XSelectInput(display, parent, StructureNotifyMask | KeyPressMask);
+    XSetInputFocus(display, parent, RevertToParent, CurrentTime);
     XSync(display, False);
-    auto typeAfterClick = [&](bool textExpected) {
-        XSetInputFocus(display, hostWindow, RevertToParent, CurrentTime);
-        XSync(display, False);
-        click(100, 20);  // the view takes the frame's focus; the frame takes the window's
-        EXPECT_TRUE(idleUntil([&] { return editor->getFrame()->getFocusView() == editor->typing; }));
-        mapSpareKey(XK_eacute);  // a key of another layout
-        type(XK_h, true);
-        type(XK_i);
-        type(XK_eacute);
-        type(XK_Return);  // types no character
-        if (textExpected) idleUntil([&] { return editor->typing->text.size() >= 4; });
-        idleFor(textExpected ? 50 : 200);
-        return editor->typing->text;
+    auto focus = [&] {
+        Window w = None;
+        int revert = 0;
+        XGetInputFocus(display, &w, &revert);
+        return w;
+    };
+    // Key presses that reached the host's window since the last call (this connection is the host's).
+    auto hostKeys = [&] {
+        int keys = 0;
+        XEvent e;
+        while (XCheckTypedWindowEvent(display, parent, KeyPress, &e)) ++keys;
+        return keys;
     };
     ASSERT_TRUE(openEditor());
-    EXPECT_EQ(typeAfterClick(true), "Hi\xc3\xa9");
-    // The user goes back to the host: the view loses the focus.
-    XSetInputFocus(display, hostWindow, RevertToParent, CurrentTime);
+    const auto editorWindow = static_cast<Window>(
+        reinterpret_cast<std::uintptr_t>(editor->getFrame()->getPlatformFrame()->getNativeHandle()));
+
+    click(30, 20);  // the button: it takes no keys
+    ASSERT_TRUE(idleUntil([&] { return !listener.changes.empty(); }));
+    type(XK_space);
+    EXPECT_TRUE(idleUntil([&] { return hostKeys() == 1; })) << "the pointer is over the editor, the key is the host's";
+    EXPECT_EQ(focus(), parent);
+
+    click(100, 20);  // the typing view takes the frame's focus, the window takes the keyboard
+    ASSERT_TRUE(idleUntil([&] { return editor->getFrame()->getFocusView() == editor->typing; }));
+    EXPECT_EQ(focus(), editorWindow);
+    mapSpareKey(XK_eacute);  // a key of another layout
+    type(XK_h, true);
+    type(XK_i);
+    type(XK_eacute);
+    EXPECT_TRUE(idleUntil([&] { return editor->typing->text == "Hi\xc3\xa9"; })) << editor->typing->text;
+    type(XK_Return);
+    EXPECT_TRUE(idleUntil([&] { return editor->getFrame()->getFocusView() == nullptr; }));
+    EXPECT_TRUE(idleUntil([&] { return focus() == parent; })) << "the keyboard goes back to the host's window";
+    EXPECT_EQ(hostKeys(), 0) << "keys typed into the view are not the host's";
+    type(XK_space);
+    EXPECT_TRUE(idleUntil([&] { return hostKeys() == 1; }));
+    EXPECT_EQ(editor->typing->text, "Hi\xc3\xa9");
+
+    // The user goes elsewhere while typing: the view loses the focus and the window leaves the
+    // keyboard where the user put it.
+    Window elsewhere = XCreateSimpleWindow(display, DefaultRootWindow(display), 400, 300, 50, 50, 0, 0, 0);
+    XMapWindow(display, elsewhere);
+    XSync(display, False);
+    click(100, 20);
+    ASSERT_TRUE(idleUntil([&] { return focus() == editorWindow; }));
+    XSetInputFocus(display, elsewhere, RevertToParent, CurrentTime);
     XSync(display, False);
     EXPECT_TRUE(idleUntil([&] { return editor->getFrame()->getFocusView() == nullptr; }));
-    effect.dispatch(effEditClose);
-
-    editor->takeFocusOnClick = false;
-    ASSERT_TRUE(openEditor());
-    EXPECT_EQ(typeAfterClick(false), "") << "without takeFocusOnClick the keys stay with the host";
-    XDestroyWindow(display, hostWindow);
+    idleFor(50);
+    EXPECT_EQ(focus(), elsewhere);
+    XDestroyWindow(display, elsewhere);
 }
 
 TEST_F(X11Window, AClickMayCloseTheEditorThatItReaches) {
