@@ -97,6 +97,7 @@ namespace {
 
 // The effect writes into a buffer of ours; the host gets at most `capacity` bytes of it, always
 // terminated, so no answer can run past a host buffer of the published size.
+constexpr std::size_t kParameterTextBytes = kVstMaxParamStrLen + 1;
 template <typename Fill>
 void answerText(void* hostBuffer, std::size_t capacity, Fill fill) {
     if (!hostBuffer) return;
@@ -130,13 +131,13 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             answerText(ptr, kVstMaxProgNameLen, [&](char* t) { getProgramName(t); });
             return 0;
         case effGetParamLabel:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterLabel(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterLabel(index, t); });
             return 0;
         case effGetParamDisplay:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterDisplay(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterDisplay(index, t); });
             return 0;
         case effGetParamName:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterName(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterName(index, t); });
             return 0;
         case effSetSampleRate: setSampleRate(opt); return 0;
         case effSetBlockSize: setBlockSize(static_cast<VstInt32>(value)); return 0;

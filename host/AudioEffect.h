@@ -8,9 +8,9 @@
 #include "host/AEffEditor.h"
 #include "host/VstAbi.h"
 
-// Every text a host buffer receives is at most this long, terminator included, whatever the
-// nominal limit of the opcode: some of our texts ("Instance", "-18.0dBFS") exceed the nominal 8
-// bytes, and hosts pass larger buffers for exactly that reason, but never write past 64 bytes.
+// The buffers the effect writes its texts into are this large; the binding then hands the host at
+// most the limit of the opcode asked (8 characters and the terminator for a parameter's name,
+// label or display), since hosts size their buffers by those limits.
 constexpr std::size_t kHostTextCapacity = 64;
 
 class AudioEffect {
