@@ -256,6 +256,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effSetEditKnobMode: return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
         case effGetCurrentMidiProgram: return getCurrentMidiProgram();
         case effSetTotalSampleToProcess: return setTotalSampleToProcess(value);
+        case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
         default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }

@@ -127,6 +127,10 @@ public:
     virtual VstInt32 getVstVersion() { return kVstVersion; }
     virtual VstInt32 getCurrentMidiProgram() { return -1; }
     virtual VstIntPtr setTotalSampleToProcess(VstIntPtr value) { return value; }
+    // effVendorSpecific: requests private to one plug-in; 0 for any it does not know.
+    virtual VstIntPtr vendorSpecific(VstInt32 /*index*/, VstIntPtr /*value*/, void* /*ptr*/, float /*opt*/) {
+        return 0;
+    }
 
     // Host callbacks of 2.x.
     bool sizeWindow(VstInt32 width, VstInt32 height);
