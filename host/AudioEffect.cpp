@@ -109,6 +109,12 @@ void answerText(void* hostBuffer, std::size_t capacity, Fill fill) {
     static_cast<char*>(hostBuffer)[length] = 0;
 }
 
+// The modifier bits hosts pass in effEditKeyDown's float. A float outside 0..255 (or NaN) has no
+// unsigned char to convert to, and converting it anyway is undefined: it carries no modifiers.
+unsigned char modifierBits(float opt) {
+    return opt >= 0.0f && opt <= 255.0f ? static_cast<unsigned char>(opt) : 0;
+}
+
 }  // namespace
 
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
@@ -250,7 +256,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effEditKeyDown:
         case effEditKeyUp: {
             if (!editor) return 0;
-            VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+            VstKeyCode key{index, static_cast<unsigned char>(value), modifierBits(opt)};
             return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
         }
         case effSetEditKnobMode: return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;

@@ -1,9 +1,11 @@
-// Whatever an effect writes, the host's buffer receives no more than the limit of the request it
-// made: hosts size their buffers by those limits, and one byte too many lands in their memory.
+// The binding between the host's requests and the effect's operations: what reaches a host's
+// buffer, and what reaches the editor.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,9 @@ private:
     }
 };
 
-TEST(TextLimits, EachRequestGetsAtMostItsLimitTerminatorIncluded) {
+// Whatever an effect writes, the host's buffer receives no more than the limit of the request it
+// made: hosts size their buffers by those limits, and one byte too many lands in their memory.
+TEST(Dispatcher, EachTextRequestGetsAtMostItsLimitTerminatorIncluded) {
     struct Request {
         VstInt32 opcode;
         const char* name;
@@ -56,6 +60,31 @@ TEST(TextLimits, EachRequestGetsAtMostItsLimitTerminatorIncluded) {
         e->dispatcher(e, r.opcode, 0, 0, buffer.data(), 0.0f);
         EXPECT_EQ(std::string(buffer.data()), std::string(kLongText, r.bytes - 1)) << r.name;
         for (std::size_t i = r.bytes; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#') << r.name << " byte " << i;
+    }
+}
+
+class KeyEditor : public AEffEditor {
+public:
+    using AEffEditor::AEffEditor;
+    bool onKeyDown(const VstKeyCode& key) override {
+        last = key;
+        return true;
+    }
+    VstKeyCode last{};
+};
+
+// The modifiers travel in the request's float; one that is no byte carries none.
+TEST(Dispatcher, KeyModifiersOutsideAByteAreNone) {
+    VerboseEffect effect;
+    auto* editor = new KeyEditor(&effect);
+    effect.setEditor(editor);
+    AEffect* e = effect.getAeffect();
+    const std::pair<float, unsigned char> cases[] = {{0.0f, 0}, {3.0f, 3}, {255.0f, 255}, {-1.0f, 0}, {256.0f, 0},
+                                                     {1e30f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& [opt, modifiers] : cases) {
+        EXPECT_EQ(e->dispatcher(e, effEditKeyDown, 'a', 0x20, nullptr, opt), 1);
+        EXPECT_EQ(editor->last.character, 'a');
+        EXPECT_EQ(editor->last.modifier, modifiers) << opt;
     }
 }
 
