@@ -17,7 +17,6 @@
 namespace velunor::hostcli {
 namespace {
 
-constexpr int kDefaultStrictness = 5;
 // Each timed case runs this long per step of strictness unless --seconds says otherwise.
 constexpr double kSecondsPerStrictness = 0.3;
 constexpr double kMaxSeconds = 3600.0;

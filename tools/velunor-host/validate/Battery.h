@@ -18,7 +18,7 @@ namespace velunor::validate {
 
 struct Options {
     std::string plugin;
-    int strictness = 5;
+    int strictness = 5;  // 1 to 10
     double seconds = 0.0;  // how long each timed case runs
     std::uint64_t seed = 0;
     bool display = false;  // an X display for the editor's cases
