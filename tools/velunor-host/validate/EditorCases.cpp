@@ -68,9 +68,17 @@ void expectFlat(Report& report, const Resources& before, const Resources& after,
                     format("%.0f kB more", static_cast<double>(after.heapBytes - before.heapBytes) / 1024.0));
 }
 
-std::string flatNote(const Resources& before, const Resources& after) {
-    return format("descriptors %d -> %d, X connections %d -> %d, heap %+.0f kB", before.descriptors, after.descriptors,
-                  before.sockets, after.sockets, static_cast<double>(after.heapBytes - before.heapBytes) / 1024.0);
+// Runs `cycle` once for the caches to settle, then `count` times, and fails the report unless the
+// process then holds what it held before them. Answers what a passing case's line shows of it.
+std::string cyclesLeaveNothing(Report& report, int count, const std::string& what, const std::function<void()>& cycle) {
+    cycle();
+    const Resources before = Resources::now();
+    for (int n = 0; n < count; ++n) cycle();
+    const Resources after = Resources::now();
+    expectFlat(report, before, after, format("%d %s", count, what.c_str()));
+    return format("%d %s; descriptors %d -> %d, X connections %d -> %d, heap %+.0f kB", count, what.c_str(),
+                  before.descriptors, after.descriptors, before.sockets, after.sockets,
+                  static_cast<double>(after.heapBytes - before.heapBytes) / 1024.0);
 }
 
 bool openIn(PluginInstance& plugin, HostWindow& window) {
@@ -100,7 +108,9 @@ void cyclesWhileRunning(const Options& options, Report& report) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    auto cycle = [&](int n) {
+    int n = 0;
+    auto cycle = [&] {
+        ++n;
         if (!openIn(*plugin, *window)) report.fail("effEditOpen to answer 1", format("0 at cycle %d", n));
         idle(*plugin, 3);
         if (!waitFor([&] { return window->childWindows() == 1; }))
@@ -109,15 +119,11 @@ void cyclesWhileRunning(const Options& options, Report& report) {
         if (!waitFor([&] { return window->childWindows() == 0; }))
             report.fail("no editor window left after effEditClose", std::to_string(window->childWindows()));
     };
-    for (int n = 1; n <= 2; ++n) cycle(n);
-    const Resources before = Resources::now();
-    for (int n = 3; n < cycles + 3; ++n) cycle(n);
-    const Resources after = Resources::now();
+    const std::string seen = cyclesLeaveNothing(report, cycles, "cycles with audio and automation running", cycle);
     running = false;
     audio.join();
     automation.join();
-    expectFlat(report, before, after, format("%d cycles", cycles));
-    report.note(format("%d cycles with audio and automation running; ", cycles) + flatNote(before, after));
+    report.note(seen);
 }
 
 void bogusParent(const Options& options, Report& report) {
@@ -142,7 +148,8 @@ void bogusParent(const Options& options, Report& report) {
     Stream stream(*plugin, kRate, kBlock);
     stream.runLineUp(kBlock);
     if (!allFinite(stream.out(0), kBlock)) report.fail("the instance to process afterwards", "output that is not finite");
-    report.note("refused five windows that do not exist; " + flatNote(before, after));
+    report.note(format("refused five windows that do not exist; descriptors %d -> %d, X connections %d -> %d",
+                       before.descriptors, after.descriptors, before.sockets, after.sockets));
 }
 
 void parentDestroyed(const Options& options, Report& report) {
@@ -162,16 +169,12 @@ void parentDestroyed(const Options& options, Report& report) {
         }
         plugin->dispatch(effEditClose);
     };
-    cycle();
-    const Resources before = Resources::now();
-    for (int n = 0; n < cycles; ++n) cycle();
-    const Resources after = Resources::now();
-    expectFlat(report, before, after, format("%d parents destroyed", cycles));
+    const std::string seen = cyclesLeaveNothing(report, cycles, "parents destroyed under an open editor", cycle);
     auto window = openHostWindow(*plugin);
     if (!openIn(*plugin, *window)) report.fail("the editor to open again in a new window", "effEditOpen answered 0");
     idle(*plugin, 2);
     plugin->dispatch(effEditClose);
-    report.note(format("%d parents destroyed under an open editor, idled and closed; ", cycles) + flatNote(before, after));
+    report.note(seen);
 }
 
 void openedTwice(const Options& options, Report& report) {
@@ -191,12 +194,7 @@ void openedTwice(const Options& options, Report& report) {
         if (!waitFor([&] { return window->childWindows() == 0; }))
             report.fail("no editor window left after effEditClose", std::to_string(window->childWindows()));
     };
-    cycle();
-    const Resources before = Resources::now();
-    for (int n = 0; n < cycles; ++n) cycle();
-    const Resources after = Resources::now();
-    expectFlat(report, before, after, format("%d double opens", cycles));
-    report.note(format("%d times opened twice and closed once; ", cycles) + flatNote(before, after));
+    report.note(cyclesLeaveNothing(report, cycles, "double opens, each closed once", cycle));
 }
 
 void closedWhileOpen(const Options& options, Report& report) {
@@ -215,12 +213,7 @@ void closedWhileOpen(const Options& options, Report& report) {
         if (!waitFor([&] { return window->childWindows() == 0; }))
             report.fail("the editor's window gone with the instance", format("%d windows left", window->childWindows()));
     };
-    cycle();
-    const Resources before = Resources::now();
-    for (int n = 0; n < cycles; ++n) cycle();
-    const Resources after = Resources::now();
-    expectFlat(report, before, after, format("%d instances closed with their editors open", cycles));
-    report.note(format("%d instances closed with their editors open; ", cycles) + flatNote(before, after));
+    report.note(cyclesLeaveNothing(report, cycles, "instances closed with their editors open", cycle));
 }
 
 }  // namespace
