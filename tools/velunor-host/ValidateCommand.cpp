@@ -24,7 +24,7 @@ constexpr double kMaxSeconds = 3600.0;
 int usage(const std::string& message) { return usageError("validate", message); }
 
 int parse(const std::vector<std::string>& args, validate::Options& o, bool& seeded) {
-    std::vector<std::string> files;
+    int operands = 0;
     cli::ArgumentReader words(args);
     while (words.next()) {
         const std::string& a = words.current();
@@ -49,11 +49,11 @@ int parse(const std::vector<std::string>& args, validate::Options& o, bool& seed
         } else if (words.isOption()) {
             return usage("unknown option '" + a + "'");
         } else {
-            files.push_back(a);
+            o.plugin = a;
+            ++operands;
         }
     }
-    if (files.size() != 1) return usage("needs PLUGIN");
-    o.plugin = files[0];
+    if (operands != 1) return usage("needs PLUGIN");
     return kExitOk;
 }
 
