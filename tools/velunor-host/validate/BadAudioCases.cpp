@@ -122,7 +122,7 @@ std::string meet(const PluginLibrary& library, const BadAudio& bad, int meter, i
     if (finiteSince < 0) return "output that is not finite up to the end";
     if (finiteSince > kBlocksToFiniteOutput)
         return format("output that is not finite for %d blocks after it", finiteSince);
-    outcome.blocksToFinite = std::max(outcome.blocksToFinite, finiteSince);
+    outcome.blocksToFinite = finiteSince;
     if (outcome.recoveredAfter > kRecoverySeconds)
         return format("the readings within 1 %% of the clean instance's only %.2f s after it", outcome.recoveredAfter);
     return {};

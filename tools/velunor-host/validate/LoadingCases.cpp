@@ -1,13 +1,11 @@
 // Loading the plug-in and making instances, as hosts do when they scan, open a session and close
 // it: one after another, many at once, from several threads, with anything at the settings path.
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
