@@ -10,3 +10,4 @@ build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DVELUNOR_WERROR=ON ${CMAKE_ARGS:-}
 cmake --build "$build_dir" -j2
 ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300
+scripts/sanitizers.sh "$build_dir"
