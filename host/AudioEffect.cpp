@@ -95,9 +95,11 @@ bool AudioEffect::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, 
 
 namespace {
 
+// A parameter's name, label and display: 8 characters and the terminator.
+constexpr std::size_t kParameterTextBytes = kVstMaxParamStrLen + 1;
+
 // The effect writes into a buffer of ours; the host gets at most `capacity` bytes of it, always
 // terminated, so no answer can run past a host buffer of the published size.
-constexpr std::size_t kParameterTextBytes = kVstMaxParamStrLen + 1;
 template <typename Fill>
 void answerText(void* hostBuffer, std::size_t capacity, Fill fill) {
     if (!hostBuffer) return;
