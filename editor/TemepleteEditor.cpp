@@ -55,6 +55,9 @@ CQVXMeterFULLPANEL* TemepleteEditor::panel(int meterIndex) const {
 }
 
 bool TemepleteEditor::open(void* parentWindow) {
+    // A second open without a close takes the window to the new parent: the first window, with
+    // its display connection and back buffer, goes before another is made.
+    if (frame) close();
     parentWindow_ = parentWindow;
     if (!background_ || !parentWindow || !templete_) return false;
     uiThread_ = std::this_thread::get_id();

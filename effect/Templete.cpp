@@ -10,6 +10,7 @@
 #include "core/ValueText.h"
 #include "effect/FrequencyText.h"
 #include "effect/LastChoices.h"
+#include "host/MeterReadings.h"
 #include "meters/CalibrationStores.h"
 
 using namespace velunor;
@@ -361,6 +362,21 @@ bool Templete::setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArr
 bool Templete::getEffectName(char* name) { copyText(name, kEffectName); return true; }
 bool Templete::getVendorString(char* text) { copyText(text, kVendorText); return true; }
 bool Templete::getProductString(char* text) { copyText(text, kEffectName); return true; }
+
+VstIntPtr Templete::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float /*opt*/) {
+    if (index != kMeterReadingsRequest || !ptr || value != static_cast<VstIntPtr>(sizeof(MeterReadings))) return 0;
+    MeterReadings readings{};
+    readings.meterType = meterType_;
+    if (const MeterEngine* meter = engine(readings.meterType)) {
+        for (int c = 0; c < 2; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            readings.level[i] = meter->value(MeterValue::Level, c);
+            if (meter->meterType() == MeterType::RMS) readings.meanSquare[i] = meter->value(MeterValue::MeanSquare, c);
+        }
+    }
+    std::memcpy(ptr, &readings, sizeof readings);
+    return 1;
+}
 
 VstInt32 Templete::canDo(char* text) {
     if (!text) return 0;

@@ -59,6 +59,8 @@ public:
     VstInt32 getVendorVersion() override { return kVendorVersion; }
     VstInt32 canDo(char* text) override;
     VstPlugCategory getPlugCategory() override { return kPlugCategMastering; }
+    // Answers kMeterReadingsRequest (host/MeterReadings.h).
+    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     // The editor detaches itself through setEditor(nullptr) when it is destroyed; from then on
     // blocks are no longer stamped.

@@ -95,6 +95,9 @@ bool AudioEffect::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, 
 
 namespace {
 
+// A parameter's name, label and display: 8 characters and the terminator.
+constexpr std::size_t kParameterTextBytes = kVstMaxParamStrLen + 1;
+
 // The effect writes into a buffer of ours; the host gets at most `capacity` bytes of it, always
 // terminated, so no answer can run past a host buffer of the published size.
 template <typename Fill>
@@ -106,6 +109,12 @@ void answerText(void* hostBuffer, std::size_t capacity, Fill fill) {
     std::size_t length = std::min(std::strlen(text), std::min(capacity, kHostTextCapacity) - 1);
     std::memcpy(hostBuffer, text, length);
     static_cast<char*>(hostBuffer)[length] = 0;
+}
+
+// The modifier bits hosts pass in effEditKeyDown's float. A float outside 0..255 (or NaN) has no
+// unsigned char to convert to, and converting it anyway is undefined: it carries no modifiers.
+unsigned char modifierBits(float opt) {
+    return opt >= 0.0f && opt <= 255.0f ? static_cast<unsigned char>(opt) : 0;
 }
 
 }  // namespace
@@ -130,13 +139,13 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             answerText(ptr, kVstMaxProgNameLen, [&](char* t) { getProgramName(t); });
             return 0;
         case effGetParamLabel:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterLabel(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterLabel(index, t); });
             return 0;
         case effGetParamDisplay:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterDisplay(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterDisplay(index, t); });
             return 0;
         case effGetParamName:
-            answerText(ptr, kHostTextCapacity, [&](char* t) { getParameterName(index, t); });
+            answerText(ptr, kParameterTextBytes, [&](char* t) { getParameterName(index, t); });
             return 0;
         case effSetSampleRate: setSampleRate(opt); return 0;
         case effSetBlockSize: setBlockSize(static_cast<VstInt32>(value)); return 0;
@@ -249,12 +258,13 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effEditKeyDown:
         case effEditKeyUp: {
             if (!editor) return 0;
-            VstKeyCode key{index, static_cast<unsigned char>(value), static_cast<unsigned char>(opt)};
+            VstKeyCode key{index, static_cast<unsigned char>(value), modifierBits(opt)};
             return (opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key)) ? 1 : 0;
         }
         case effSetEditKnobMode: return editor && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
         case effGetCurrentMidiProgram: return getCurrentMidiProgram();
         case effSetTotalSampleToProcess: return setTotalSampleToProcess(value);
+        case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
         default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }

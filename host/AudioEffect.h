@@ -8,9 +8,9 @@
 #include "host/AEffEditor.h"
 #include "host/VstAbi.h"
 
-// Every text a host buffer receives is at most this long, terminator included, whatever the
-// nominal limit of the opcode: some of our texts ("Instance", "-18.0dBFS") exceed the nominal 8
-// bytes, and hosts pass larger buffers for exactly that reason, but never write past 64 bytes.
+// The buffers the effect writes its texts into are this large; the binding then hands the host at
+// most the limit of the opcode asked (8 characters and the terminator for a parameter's name,
+// label or display), since hosts size their buffers by those limits.
 constexpr std::size_t kHostTextCapacity = 64;
 
 class AudioEffect {
@@ -127,6 +127,10 @@ public:
     virtual VstInt32 getVstVersion() { return kVstVersion; }
     virtual VstInt32 getCurrentMidiProgram() { return -1; }
     virtual VstIntPtr setTotalSampleToProcess(VstIntPtr value) { return value; }
+    // effVendorSpecific: requests private to one plug-in; 0 for any it does not know.
+    virtual VstIntPtr vendorSpecific(VstInt32 /*index*/, VstIntPtr /*value*/, void* /*ptr*/, float /*opt*/) {
+        return 0;
+    }
 
     // Host callbacks of 2.x.
     bool sizeWindow(VstInt32 width, VstInt32 height);

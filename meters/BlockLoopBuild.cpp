@@ -8,6 +8,16 @@
 namespace velunor {
 namespace {
 
+// The x86-64-v4 level feature by feature, since not every compiler knows the level's name here.
+// Its AVX-512 subsets imply the rest of the level (F16C, LZCNT, MOVBE, XSAVE) on every processor
+// made, so these are the ones worth asking for.
+bool supportsX8664V4() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512cd") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+}
+
 struct Supported {
     std::array<BlockLoopBuild, 3> builds{};
     std::size_t count = 0;
@@ -19,7 +29,7 @@ const Supported& supported() {
         Supported s;
         s.builds[s.count++] = BlockLoopBuild::Baseline;
         if (__builtin_cpu_supports("avx")) s.builds[s.count++] = BlockLoopBuild::Avx;
-        if (__builtin_cpu_supports("x86-64-v4")) s.builds[s.count++] = BlockLoopBuild::Avx512;
+        if (supportsX8664V4()) s.builds[s.count++] = BlockLoopBuild::Avx512;
         return s;
     }();
     return found;

@@ -11,4 +11,5 @@ cmake -S . -B "$build_dir" -G Ninja -DVELUNOR_WERROR=ON ${CMAKE_ARGS:-}
 cmake --build "$build_dir" -j2
 ctest --test-dir "$build_dir" --output-on-failure -j2 --timeout 300
 scripts/windows-test.sh "$build_dir"
+scripts/sanitizers.sh "$build_dir"
 scripts/host-test.sh "$build_dir"

@@ -45,9 +45,11 @@ private:
     int fd_;
 };
 
-// The whole file, an empty text when it does not exist, nothing when it cannot be read.
+// The whole file, an empty text when it does not exist, nothing when it cannot be read or is no
+// regular file. Opened without waiting: a FIFO or a device at the path would otherwise block the
+// host's thread (a plug-in scan) in open until someone writes to it.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::string();
         return std::nullopt;

@@ -53,6 +53,8 @@ constexpr long kKeyMask = KeyPressMask | KeyReleaseMask;
 
 // X wheel buttons: 4 up, 5 down, 6 left, 7 right.
 constexpr unsigned int kWheelUp = 4, kWheelDown = 5, kWheelLeft = 6, kWheelRight = 7;
+// A button between kWheelUp and kWheelRight is the wheel's.
+static_assert(kWheelDown == kWheelUp + 1 && kWheelLeft == kWheelDown + 1 && kWheelRight == kWheelLeft + 1);
 
 unsigned char virtualKeyOf(KeySym sym) {
     switch (sym) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,32 @@ TEST_F(FileSettingsStoreTest, OversizedFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(store_->openForReading(), nullptr);
     EXPECT_EQ(store_->createForWriting(), nullptr);
     EXPECT_EQ(fs::file_size(store_->file()), FileSettingsStore::kMaxFileBytes + 1);
+}
+
+TEST_F(FileSettingsStoreTest, NoOtherKindOfFileAtThePathBlocksOrIsReplaced) {
+    const std::pair<const char*, void (*)(const fs::path&)> kinds[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(folder_);
+        fs::create_directories(store_->file().parent_path());
+        make(store_->file());
+        // In a child with an alarm set: a store that waits for someone to write into the FIFO
+        // never comes back.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            _exit(store_->openForReading() == nullptr && store_->createForWriting() == nullptr ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "blocked: killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "read or replaced";
+        EXPECT_FALSE(fs::is_regular_file(store_->file()));
+    }
 }
 
 TEST_F(FileSettingsStoreTest, AwkwardStringsSurviveTheFile) {

@@ -213,9 +213,9 @@ TEST_F(Binding, HostTextBuffersAreNeverOverrun) {
         VstInt32 opcode, index;
         std::size_t size;
     };
-    const Request requests[] = {{effGetEffectName, 0, 32},   {effGetVendorString, 0, 64}, {effGetProductString, 0, 64},
-                                {effGetProgramName, 0, 24},  {effGetParamName, 0, 64},    {effGetParamDisplay, 1, 64},
-                                {effGetParamLabel, 0, 64},   {effGetProgramNameIndexed, 0, 24}};
+    const Request requests[] = {{effGetEffectName, 0, 32},  {effGetVendorString, 0, 64}, {effGetProductString, 0, 64},
+                                {effGetProgramName, 0, 24}, {effGetParamName, 0, 9},     {effGetParamDisplay, 1, 9},
+                                {effGetParamLabel, 0, 9},   {effGetProgramNameIndexed, 0, 24}};
     for (const Request& r : requests) {
         std::vector<char> buffer(r.size + 32, '#');
         plugin->dispatch(r.opcode, r.index, 0, buffer.data());

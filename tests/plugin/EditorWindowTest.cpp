@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -38,11 +40,12 @@ protected:
         }
         server_.stop();
     }
-    unsigned children() {
+    unsigned children() { return childrenOf(parent_); }
+    unsigned childrenOf(Window window) {
         XSync(display_, False);
         Window root, up, *list = nullptr;
         unsigned n = 0;
-        if (!XQueryTree(display_, parent_, &root, &up, &list, &n)) return 0;
+        if (!XQueryTree(display_, window, &root, &up, &list, &n)) return 0;
         if (list) XFree(list);
         return n;
     }
@@ -76,6 +79,31 @@ TEST_F(EditorWindow, OpensAtItsSizeAndClosesFiftyTimesLeavingNoWindow) {
         plugin->dispatch(effEditClose);
         ASSERT_TRUE(waitFor([&] { return children() == 0; }));
     }
+}
+
+TEST_F(EditorWindow, ASecondOpenWithoutACloseMovesTheWindowAndLeaksNothing) {
+    // Each window of the plug-in holds a display connection of its own: a descriptor.
+    auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    const Window other = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 586, 261, 0, 0, 0);
+    XMapWindow(display_, other);
+    const void* otherParent = reinterpret_cast<void*>(static_cast<std::uintptr_t>(other));
+    const auto before = descriptors();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, parent()), 1);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, parent()), 1);
+        plugin->dispatch(effEditIdle);
+        EXPECT_TRUE(waitFor([&] { return children() == 1; })) << children() << " windows in the host's window";
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, const_cast<void*>(otherParent)), 1);
+        plugin->dispatch(effEditIdle);
+        EXPECT_TRUE(waitFor([&] { return children() == 0 && childrenOf(other) == 1; }));
+        plugin->dispatch(effEditClose);
+        EXPECT_TRUE(waitFor([&] { return childrenOf(other) == 0; }));
+    }
+    EXPECT_EQ(descriptors(), before);
+    XDestroyWindow(display_, other);
 }
 
 }  // namespace

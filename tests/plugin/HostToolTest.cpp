@@ -106,12 +106,42 @@ TEST(HostTool, ClearErrorsAndExitCodes) {
         {" gui" + plugin + " --param 101=1", 2, "--param"},
         {" gui" + plugin + " --screenshot", 2, "--screenshot"},
         {" gui" + quoted(text), 1, "cannot load plug-in"},
+        {" validate", 2, "needs PLUGIN"},
+        {" validate" + plugin + " --strictness 11", 2, "--strictness"},
+        {" validate" + plugin + " --strictness 0", 2, "--strictness"},
+        {" validate" + plugin + " --seconds 0", 2, "--seconds"},
+        {" validate" + plugin + " --seed -1", 2, "--seed"},
+        {" validate" + plugin + " --only", 2, "--only"},
+        {" validate" + quoted(testTmp("missing.so")), 1, "cannot read plug-in"},
     };
     for (const Case& c : cases) {
         const ToolResult r = runTool(host() + c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
     }
+}
+
+TEST(HostTool, ValidateSaysWhatEachCaseFoundAndEndsWithTheTotals) {
+    const ToolResult pass = runTool(host() + " validate" + quoted(pluginPath()) + " --strictness 1 --only opcodes");
+    EXPECT_EQ(pass.status, 0) << pass.output;
+    EXPECT_NE(pass.output.find("\nPASS  opcodes 0 to 127, null pointers and out-of-range indices and values: "),
+              std::string::npos) << pass.output;
+    EXPECT_TRUE(pass.output.ends_with("\n4 passed, 0 failed\n")) << pass.output;
+
+    // Each failing case says what it expected and what came, and the run ends in failure.
+    const ToolResult refused = runTool(host() + " validate" + quoted(binDir() + "/velunor_test_null_entry.so") +
+                                       " --strictness 1 --only instances,");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("\nFAIL  instances, one by one: expected the case to run to its end, got the entry "
+                                  "point of '"),
+              std::string::npos) << refused.output;
+    EXPECT_TRUE(refused.output.ends_with("\n0 passed, 3 failed\n")) << refused.output;
+
+    const ToolResult headless = runTool(host() + " validate" + quoted(pluginPath()) + " --only editor", "DISPLAY=");
+    EXPECT_EQ(headless.status, 0) << headless.output;
+    EXPECT_NE(headless.output.find("\nskip  editor, effEditOpen twice in a row: needs an X display\n"), std::string::npos)
+        << headless.output;
+    EXPECT_NE(headless.output.find("\n5 cases skipped: they need an X display"), std::string::npos) << headless.output;
 }
 
 // An Instance-mode chunk with a changed PPM reference survives a reload into a new process: the

@@ -1,3 +1,6 @@
 // A library whose entry point refuses every host.
+#include <cstdint>
+
 struct AEffect;
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(void*) { return nullptr; }
+using HostCallback = std::intptr_t (*)(AEffect*, std::int32_t, std::int32_t, std::intptr_t, void*, float);
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback) { return nullptr; }

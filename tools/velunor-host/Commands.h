@@ -22,6 +22,7 @@ constexpr int kExitUsage = 2;
 int runInfo(const std::vector<std::string>& args);
 int runProcess(const std::vector<std::string>& args);
 int runGui(const std::vector<std::string>& args);
+int runValidate(const std::vector<std::string>& args);
 
 using cli::parseFloat;
 using cli::parseInt;

@@ -178,6 +178,15 @@ void HostWindow::enterText(const std::string& text) {
 
 void HostWindow::sync() { XSync(display_, False); }
 
+int HostWindow::childWindows() {
+    XSync(display_, False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window_, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    return static_cast<int>(count);
+}
+
 bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display_, window_, &attributes) || !attributes.visual ||

@@ -30,6 +30,8 @@ public:
     void enterText(const std::string& text);
     // Waits until the server has handled every request, ours and (roughly) the editor's.
     void sync();
+    // How many windows the editor (or anyone) made inside ours.
+    int childWindows();
     // The window's pixels, children included.
     bool saveScreenshot(const std::string& path, std::string& error);
 

@@ -1,6 +1,6 @@
 // velunor-host: a small command-line VST 2.4 host. It loads a plug-in binary with dlopen, as a DAW
-// does, and either describes it (info), runs an audio file through it (process) or shows its editor
-// in a window of its own while audio plays (gui).
+// does, and either describes it (info), runs an audio file through it (process), shows its editor
+// in a window of its own while audio plays (gui) or puts it through a battery of cases (validate).
 
 #include <cstdio>
 #include <string>
@@ -19,7 +19,9 @@ void printUsage(std::FILE* to) {
         "                       [--load-chunk FILE] [--save-chunk FILE]\n"
         "  velunor-host gui PLUGIN [IN.wav] [--seconds S] [--param INDEX=VALUE ...]\n"
         "                   [--click X,Y@T ...] [--enter TEXT@T ...] [--screenshot FILE.png]\n"
-        "                   [--save-chunk FILE]\n",
+        "                   [--save-chunk FILE]\n"
+        "  velunor-host validate PLUGIN [--strictness 1..10] [--seconds S] [--seed N]\n"
+        "                        [--only TEXT]\n",
         to);
 }
 
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     if (command == "info") return runInfo(args);
     if (command == "process") return runProcess(args);
     if (command == "gui") return runGui(args);
+    if (command == "validate") return runValidate(args);
     if (command == "help") {
         printUsage(stdout);
         return kExitOk;
