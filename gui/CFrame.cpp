@@ -111,8 +111,7 @@ void CFrame::drawUpdates() {
     std::erase_if(updateAreas_, [](const CRect& area) { return area.isEmpty(); });
     mergeOverlapping(updateAreas_);
     for (const CRect& area : updateAreas_) redraw(area, false);
-    if (platformFrame_)
-        for (const CRect& area : updateAreas_) platformFrame_->present(*backContext_, area);
+    if (platformFrame_) platformFrame_->presentAreas(*backContext_, updateAreas_);
 }
 
 bool CFrame::setSize(CCoord width, CCoord height) {
