@@ -309,7 +309,10 @@ void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
     case 5: {
         const bool showHold = static_cast<int>(value * 2.0f + 0.5f) != 0;
         for (CQVXMeter2* view : views_)
-            if (view) view->showHold = showHold;
+            if (view) {
+                view->showHold = showHold;
+                view->invalidChanges();
+            }
         if (holdSwitch_) holdSwitch_->setValue(value);
         break;
     }
@@ -395,7 +398,7 @@ void CQVXMeterFULLPANEL::idle(double phase) {
         const Reading r = readChannel(*meter, channel, phase);
         showReading(view, r);
         view->ledState = std::isfinite(r.led) ? static_cast<int32>(r.led) : CQVXMeter2::kLedDark;
-        view->setDirty(true);
+        view->invalidChanges();
     }
     meter->syncCalibration();
 }
