@@ -26,6 +26,7 @@
 #include "editor/StripActiveButton.h"
 #include "gui/VirtualKeys.h"
 #include "platform/linux/ProcessSettingsStore.h"
+#include "strips/LabelTape.h"
 
 using namespace controlstest;
 namespace fs = std::filesystem;
@@ -133,8 +134,57 @@ TEST_F(PrivateFont, TheTapeLabelShowsItsTextAndEditsInTheFont) {
     EXPECT_GT(pixelsUnlike(frame->getBackBuffer(), tape->getViewSize(), guitest::frameColor(0)), 100);
     click(CPoint(100, 120));
     ASSERT_TRUE(tape->isEditing());
-    EXPECT_EQ(tape->getEditBox()->getFont(), CQVXCustomFont::get());
+    // The box types in the private face, at the size the name is written on the tape.
+    CFontDesc* boxFont = tape->getEditBox()->getFont();
+    EXPECT_EQ(boxFont, tape->getTapeFont());
+    auto* typed = dynamic_cast<QVXCoreTextFont*>(boxFont->getPlatformFont());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->getPath(), (testFolder() / "QVXVelunor.qxf").string());
+    EXPECT_LT(boxFont->getSize(), CQVXCustomFont::kSize);
     key(VKEY_ESCAPE);
+}
+
+// The track name on the label strip's own artwork: every pixel its letters ink, from the top of
+// a capital to the bottom of a descender, lies on the paper tape, for a short name and for one as
+// long and as wide as a track label can be.
+TEST_F(PrivateFont, TheTrackNameIsWrittenInsideTheTape) {
+    const auto& t = velunor::strip::kLabelTape;
+    const CRect tape(t.left, t.top, t.right, t.bottom);
+    CBitmap* strip = new CBitmap(34000);  // the open label strip of the VU meter
+    ASSERT_TRUE(strip->isLoaded());
+    auto* container = add(new CViewContainer(CRect(0, 0, strip->getWidth(), strip->getHeight())));
+    container->setBackground(strip);
+    auto* label = new CQVXTapeLabel(CRect(17, 1, 523, 35), &listener, strip);
+    strip->forget();
+    label->setTapeRect(tape);
+    container->addView(label);
+
+    auto picture = [&](const char* name) {
+        label->setText(name);
+        frame->idle();
+        std::vector<guitest::Rgba> pixels;
+        for (int y = 0; y < container->getHeight(); ++y)
+            for (int x = 0; x < container->getWidth(); ++x) pixels.push_back(guitest::pixelAt(frame->getBackBuffer(), x, y));
+        return pixels;
+    };
+    const auto bare = picture("");
+    const int width = static_cast<int>(container->getWidth());
+    for (const char* name : {"Jumpy gypsy quay, Bb", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "g"}) {
+        SCOPED_TRACE(name);
+        const auto written = picture(name);
+        int inked = 0, outside = 0, lowest = -1, highest = -1;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i] == bare[i]) continue;
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            ++inked;
+            outside += !tape.pointInside(CPoint(x, y));
+            lowest = std::max(lowest, y);
+            highest = highest < 0 ? y : std::min(highest, y);
+        }
+        EXPECT_GT(inked, 50) << "the name is written";
+        EXPECT_EQ(outside, 0) << "ink off the tape, rows " << highest << " to " << lowest;
+        EXPECT_LT(lowest, tape.bottom - 1) << "the lowest ink row lies above the tape's bottom edge";
+    }
 }
 
 // ---------------------------------------------------------------- the gallery
