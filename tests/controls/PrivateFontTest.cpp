@@ -25,8 +25,8 @@
 #include "editor/SteppedKnobs.h"
 #include "editor/StripActiveButton.h"
 #include "gui/VirtualKeys.h"
-#include "platform/linux/ProcessSettingsStore.h"
 #include "strips/LabelTape.h"
+#include "tests/support/FixtureFont.h"
 
 using namespace controlstest;
 namespace fs = std::filesystem;
@@ -36,40 +36,13 @@ namespace {
 // A free font of the fonts-liberation package, unlike the sans face the standard fonts find.
 constexpr const char* kFixtureFont = "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf";
 
-fs::path testFolder() {
-    const char* tmp = std::getenv("VELUNOR_TEST_TMP");
-    return fs::path(tmp ? tmp : "/tmp") / "manual folder";
-}
-
-// Copies the fixture font next to a manual and names that manual in the settings; once per process,
-// before anything asks for the private font.
-bool installFixtureFont(std::string& why) {
-    static bool done = false;
-    if (done) return true;
-    if (!fs::exists(kFixtureFont)) {
-        why = std::string("no fixture font at ") + kFixtureFont + " (is fonts-liberation installed?)";
-        return false;
-    }
-    const fs::path folder = testFolder();
-    fs::create_directories(folder);
-    fs::copy_file(kFixtureFont, folder / CQVXCustomFont::kFontFileName, fs::copy_options::overwrite_existing);
-    const fs::path manual = folder / "QVXVelunor User Manual Version 3.pdf";
-    std::ofstream(manual) << "%PDF-1.4\n";
-    velunor::installProcessSettingsStore();
-    auto key = velunor::settingsStore()->createForWriting();
-    if (!key || !key->setString("ManualPath", manual.c_str()) || !key->close()) {
-        why = "the settings store did not take ManualPath";
-        return false;
-    }
-    done = true;
-    return true;
-}
+fs::path testFolder() { return velunor::testing::fixtureFontFolder(); }
 
 class PrivateFont : public ControlsFixture {
 protected:
     void SetUp() override {
         std::string why;
-        if (!installFixtureFont(why)) GTEST_SKIP() << why;
+        if (!velunor::testing::installFixtureFont(kFixtureFont, why)) GTEST_SKIP() << why;
         ControlsFixture::SetUp();
     }
 };
