@@ -59,6 +59,10 @@ void CDrawContext::resetClipRect() {
 }
 
 void CDrawContext::applyClip() {
+    // Views restore the clip they found after every child: most of those restores change nothing.
+    if (clipApplied_ && state_.clip == appliedClip_) return;
+    clipApplied_ = true;
+    appliedClip_ = state_.clip;
     cairo_reset_clip(cairo_);
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, state_.clip.left, state_.clip.top, state_.clip.getWidth(), state_.clip.getHeight());
