@@ -336,6 +336,8 @@ TEST_F(Gallery, EveryOwnControlInItsStates) {
     caption("tape label in the private font", 10, 314, 200);
     auto* tape = place(new CQVXTapeLabel(CRect(7, 328, 593, 367), &listener, strip));
     tape->setBackOffset(CPoint(0, 0));
+    const auto& paper = velunor::strip::kLabelTape;
+    tape->setTapeRect(CRect(7 + paper.left, 328 + paper.top, 7 + paper.right, 328 + paper.bottom));
     tape->setText("Lead vocal, take 3");
     strip->forget();
 
