@@ -5,7 +5,8 @@
 //
 // Nothing is drawn while a gesture or a parameter change is under way: invalidated areas and
 // dirty views are gathered and drawn at the next idle, after the window's events, each area once
-// and as the views then are, and only those areas go to the window.
+// and as the views then are, and only those areas go to the window. Only a new back buffer (when
+// the frame opens or changes its size) is drawn whole at once.
 
 #include <memory>
 #include <vector>

@@ -181,7 +181,7 @@ constexpr CCoord kFiltersTop = 169;
 constexpr CCoord kLabelTopUnderClosedFilters = 182;
 
 // A knob of a back panel at (x, y), dragged 30 pixels to the right from its middle.
-std::vector<Step> turnKnobs(std::initializer_list<CPoint> knobs) {
+std::vector<Step> turnKnobs(const std::vector<CPoint>& knobs) {
     std::vector<Step> steps;
     for (const CPoint& k : knobs) steps.push_back(drag(k.x + 21, k.y + 20, k.x + 51, k.y + 20));
     return steps;
@@ -228,17 +228,17 @@ std::vector<Gesture> gestures() {
         {"filter frequencies dragged", {{0, 1.0f}, {7, 1.0f}},
          {drag(67, kFiltersTop + 26, 127, kFiltersTop + 26), parameterMoved(11, 0.0f),
           drag(476, kFiltersTop + 26, 400, kFiltersTop + 26), parameterMoved(14, 1.0f)}},
-        {"wheel on the front and on LAG TIME", {{15, 1.0f}},
+        {"wheel on the front and on LAG TIME", {{0, 1.0f}, {15, 1.0f}},
          {wheel(554, 80, 1), wheel(485, 156, 1), wheel(50, 156, 1), wheel(40, 6, 1),
-          wheel(555, kLabelTopUnderClosedFilters + 20, 1), parameterMoved(16, 0.0f), parameterMoved(5, 0.0f),
-          parameterMoved(4, 0.0f)}},
+          wheel(555, kLabelTopUnderClosedFilters + 20, 1), parameterMoved(1, 0.5f), parameterMoved(5, 0.0f),
+          parameterMoved(4, 0.0f), parameterMoved(2, 0.5f), parameterMoved(16, 0.0f)}},
     };
     // The settings of each meter: every knob turned, a switch clicked and one wheeled; the panel
     // stays open.
     struct Settings {
         const char* name;
         float meter;
-        std::initializer_list<CPoint> knobs;
+        std::vector<CPoint> knobs;
         CPoint switchAt, wheelAt;
         VstInt32 firstKnob;
     };
