@@ -134,7 +134,7 @@ w("scripts/bench.sh          # builds build-bench/, runs everything below, rewri
 w(f"build-bench/bin/velunor_engine_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w(f"build-bench/bin/velunor_chain_bench  --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w(f"VELUNOR_BIN_DIR=build-bench/bin XDG_CONFIG_HOME=$(mktemp -d) build-bench/bin/velunor_plugin_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
-w(f"XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a build-bench/bin/velunor_editor_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
+w(f"XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a build-bench/bin/velunor_editor_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true")
 w("# each round of the head-to-head:")
 w("build-bench/bin/velunor_engine_bench --benchmark_min_time=0.1 --benchmark_filter='^((vu|ppm|rms)Process/precise:0/rate:48000/frames:256|truePeakStage/variant:[0-9]+/rate:48000/frames:256)$'")
 w("build-bench/bin/velunor_lilv_peer http://gareus.org/oss/lv2/meters#dBTPstereo 1   # and VUstereo, BBCstereo, K20stereo")
@@ -258,7 +258,15 @@ if editor:
     w("")
     w(f"| case | microseconds per tick (median) | thread CPU microseconds | share of one core at {idle_rate} ticks/s |")
     w("|---|---|---|---|")
-    for label, us, error, cpu in editor:
+
+    def case_order(case):
+        # The repetitions ran shuffled: offscreen before the window, then by meter and by load.
+        label = case[0]
+        meter = next((i for i, m in enumerate(("VU", "RMS", "PPM")) if label.startswith(m + " ") or label == m), 3)
+        load = 1 if "at rest" in label else 2 if "whole faces" in label else 0
+        return ("X11" in label, meter, load)
+
+    for label, us, error, cpu in sorted(editor, key=case_order):
         if us is None:
             w(f"| {label} | {error} | - | - |")
         else:
