@@ -196,6 +196,8 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
     for (auto _ : state) {
         session.feed(level(tick));
         if (window) window->presented.clear();
+        // Beside the wall time, the tick's own CPU time: on a shared machine the wall time also
+        // holds whatever else ran meanwhile.
         timespec c0{}, c1{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto start = std::chrono::steady_clock::now();
@@ -257,9 +259,6 @@ void idleTickWholeFaces(benchmark::State& state) {
 }
 BENCHMARK(idleTickWholeFaces)->ArgName("meter")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A meter in a real X11 window, a child of a window of ours on $DISPLAY: the tick includes
-// handing the redrawn areas to the X server (XPutImage and a flush), not the server's own work.
-// range(0): the meter; range(1): the load (0 moving, 1 at rest, 2 whole faces).
 // One connection for every window case, open until the process ends: an X server that loses its
 // last client starts afresh and refuses the next one for a while.
 Display* benchDisplay() {
@@ -267,6 +266,9 @@ Display* benchDisplay() {
     return display;
 }
 
+// A meter in a real X11 window, a child of a window of ours on $DISPLAY: the tick includes
+// handing the redrawn areas to the X server (XPutImage and a flush), not the server's own work.
+// range(0): the meter; range(1): the load (0 moving, 1 at rest, 2 whole faces).
 void idleTickX11Window(benchmark::State& state) {
     const int meter = static_cast<int>(state.range(0));
     const auto load = static_cast<Load>(state.range(1));
