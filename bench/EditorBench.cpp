@@ -1,12 +1,17 @@
-// One editor idle tick (effEditIdle) of the plug-in's real editor while the needles of the shown
-// face move: the front panel reads the engine, both faces redraw into the frame's back buffer
-// and, in the window case, go to an X11 window. Between two ticks the effect processes what a
-// host delivers at the editor's idle rate of about 30 ticks a second, six blocks of 256 frames
-// at 48 kHz (31.25 ticks a second), of a 1 kHz tone whose level changes from tick to tick; that
-// processing is not timed. More than one block matters: a falling needle shows the last block's
-// start, which a single block per tick would leave where the last tick showed it.
+// One editor idle tick (effEditIdle) of the plug-in's real editor: the front panel reads the
+// engine, the needle views invalidate what moved, and the frame redraws that into its back buffer
+// and, in the window cases, hands it to an X11 window. Three loads, offscreen and in the window:
+// - moving: between two ticks the effect processes what a host delivers at the editor's idle
+//   rate of about 30 ticks a second, six blocks of 256 frames at 48 kHz (31.25 ticks a second),
+//   of a 1 kHz tone whose level changes from tick to tick; that processing is not timed. More
+//   than one block matters: a falling needle shows the last block's start, which a single block
+//   per tick would leave where the last tick showed it;
+// - at rest: silence, nothing moves;
+// - whole faces: as moving, with both needle views marked dirty before every tick, so that both
+//   faces are redrawn and presented whole: the cost of a tick without the needles' own
+//   invalidation, for comparison in the same run.
 //
-// Every timed tick is checked for what it claims: in the moving cases the pixels under both
+// Every timed tick is checked for what it claims: when the needles move the pixels under both
 // needle views changed in the back buffer, at rest they did not. A tick that breaks either ends
 // the case with an error instead of a figure.
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include <cairo.h>
+#include <time.h>
 
 #include "core/EditorFactory.h"
 #include "editor/TemepleteEditor.h"
@@ -48,6 +54,9 @@ constexpr std::array<double, 4> kLevels{-30.0, -20.0, -14.0, -24.0};
 // Ticks before the timing starts: the first ones redraw the whole window after the open.
 constexpr int kWarmUpTicks = 8;
 constexpr const char* kMeterNames[] = {"VU", "RMS", "PPM"};
+
+enum class Load { moving, atRest, wholeFaces };
+constexpr const char* kLoadNames[] = {"", " at rest", " whole faces"};
 
 extern "C" VstIntPtr benchHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     switch (opcode) {
@@ -165,10 +174,13 @@ bool covers(const std::vector<CRect>& presented, const CRect& area) {
     });
 }
 
-// Runs the timed ticks: `moving` feeds the changing tone and asks both faces to change on every
-// tick, otherwise silence and neither may change. `window`, when the frame's window is the
-// offscreen one, also tells whether both faces were presented.
-void timeTicks(benchmark::State& state, EditorSession& session, bool moving, testing::OffscreenWindow* window) {
+double areaOf(const CRect& r) { return r.getWidth() * r.getHeight(); }
+
+// Runs the timed ticks under `load`. `window`, when the frame's window is the offscreen one, also
+// tells whether both faces were presented whole and how much was presented, against the faces'
+// area.
+void timeTicks(benchmark::State& state, EditorSession& session, Load load, testing::OffscreenWindow* window) {
+    const bool moving = load != Load::atRest;
     auto level = [&](std::size_t tick) { return moving ? kLevels[tick % kLevels.size()] : -300.0; };
     std::size_t tick = 0;
     for (; tick < kWarmUpTicks; ++tick) {
@@ -176,14 +188,25 @@ void timeTicks(benchmark::State& state, EditorSession& session, bool moving, tes
         session.idle();
     }
     const auto areas = faceAreas(session.shown());
+    std::array<CQVXMeter2*, 2> views{session.shown().leftView(), session.shown().rightView()};
     FacePixels pixels(session.frame(), areas);
+    double cpuUs = 0;
     long presentedBoth = 0;
+    double presentedArea = 0, presentedAreas = 0;
     for (auto _ : state) {
         session.feed(level(tick));
         if (window) window->presented.clear();
+        // Beside the wall time, the tick's own CPU time: on a shared machine the wall time also
+        // holds whatever else ran meanwhile.
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto start = std::chrono::steady_clock::now();
+        if (load == Load::wholeFaces)
+            for (CQVXMeter2* view : views) view->setDirty(true);
         session.idle();
         const auto end = std::chrono::steady_clock::now();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        cpuUs += (c1.tv_sec - c0.tv_sec) * 1e6 + (c1.tv_nsec - c0.tv_nsec) * 1e-3;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         ++tick;
 
@@ -196,16 +219,23 @@ void timeTicks(benchmark::State& state, EditorSession& session, bool moving, tes
             state.SkipWithError(("tick " + std::to_string(tick) + ": a needle moved in silence").c_str());
             break;
         }
-        if (window && covers(window->presented, areas[0]) && covers(window->presented, areas[1])) ++presentedBoth;
+        if (window) {
+            if (covers(window->presented, areas[0]) && covers(window->presented, areas[1])) ++presentedBoth;
+            for (const CRect& r : window->presented) presentedArea += areaOf(r);
+            presentedAreas += static_cast<double>(window->presented.size());
+        }
     }
-    // At rest the faces redraw all the same (the panel marks them dirty on every tick): this
-    // shows whether they still do.
-    if (window)
+    state.counters["cpu_us"] = benchmark::Counter(cpuUs, benchmark::Counter::kAvgIterations);
+    if (window) {
         state.counters["both_faces_redrawn"] =
             benchmark::Counter(static_cast<double>(presentedBoth), benchmark::Counter::kAvgIterations);
+        state.counters["presented_share"] = benchmark::Counter(presentedArea / (areaOf(areas[0]) + areaOf(areas[1])),
+                                                               benchmark::Counter::kAvgIterations);
+        state.counters["areas"] = benchmark::Counter(presentedAreas, benchmark::Counter::kAvgIterations);
+    }
 }
 
-void offscreenTicks(benchmark::State& state, int meter, bool moving) {
+void offscreenTicks(benchmark::State& state, int meter, Load load) {
     testing::OffscreenPlatform platform;
     int parent = 0;
     EditorSession session(meter, platform, &parent);
@@ -213,21 +243,36 @@ void offscreenTicks(benchmark::State& state, int meter, bool moving) {
         state.SkipWithError("the editor did not open");
         return;
     }
-    state.SetLabel(std::string(kMeterNames[meter]) + (moving ? "" : " at rest"));
-    timeTicks(state, session, moving, static_cast<testing::OffscreenWindow*>(session.frame().getPlatformFrame()));
+    state.SetLabel(std::string(kMeterNames[meter]) + kLoadNames[static_cast<int>(load)]);
+    timeTicks(state, session, load, static_cast<testing::OffscreenWindow*>(session.frame().getPlatformFrame()));
 }
 
 // range(0): the meter, 0 VU, 1 RMS, 2 PPM.
-void idleTick(benchmark::State& state) { offscreenTicks(state, static_cast<int>(state.range(0)), true); }
+void idleTick(benchmark::State& state) { offscreenTicks(state, static_cast<int>(state.range(0)), Load::moving); }
 BENCHMARK(idleTick)->ArgName("meter")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void idleTickAtRest(benchmark::State& state) { offscreenTicks(state, 0, false); }
+void idleTickAtRest(benchmark::State& state) { offscreenTicks(state, 0, Load::atRest); }
 BENCHMARK(idleTickAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The VU meter in a real X11 window, a child of a window of ours on $DISPLAY: the tick includes
+void idleTickWholeFaces(benchmark::State& state) {
+    offscreenTicks(state, static_cast<int>(state.range(0)), Load::wholeFaces);
+}
+BENCHMARK(idleTickWholeFaces)->ArgName("meter")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One connection for every window case, open until the process ends: an X server that loses its
+// last client starts afresh and refuses the next one for a while.
+Display* benchDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+// A meter in a real X11 window, a child of a window of ours on $DISPLAY: the tick includes
 // handing the redrawn areas to the X server (XPutImage and a flush), not the server's own work.
+// range(0): the meter; range(1): the load (0 moving, 1 at rest, 2 whole faces).
 void idleTickX11Window(benchmark::State& state) {
-    Display* display = XOpenDisplay(nullptr);
+    const int meter = static_cast<int>(state.range(0));
+    const auto load = static_cast<Load>(state.range(1));
+    Display* display = benchDisplay();
     if (!display) {
         state.SkipWithError("no X display: set DISPLAY or run under xvfb-run");
         return;
@@ -241,18 +286,23 @@ void idleTickX11Window(benchmark::State& state) {
     while (event.type != MapNotify);
     {
         platform::LinuxPlatformFactory platform;
-        EditorSession session(0, platform, reinterpret_cast<void*>(parent));
+        EditorSession session(meter, platform, reinterpret_cast<void*>(parent));
         if (session.isOpen()) {
-            state.SetLabel("VU in an X11 window");
-            timeTicks(state, session, true, nullptr);
+            state.SetLabel(std::string(kMeterNames[meter]) + kLoadNames[static_cast<int>(load)] + " in an X11 window");
+            timeTicks(state, session, load, nullptr);
         } else {
             state.SkipWithError("the editor did not open on the X11 window");
         }
     }
     XDestroyWindow(display, parent);
-    XCloseDisplay(display);
+    XSync(display, False);
 }
-BENCHMARK(idleTickX11Window)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(idleTickX11Window)
+    ->ArgNames({"meter", "load"})
+    ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velunor::bench

@@ -11,16 +11,28 @@ constexpr const char* kManualPathValue = "ManualPath";
 constexpr std::size_t kManualPathBytes = 1025 * 4;
 }  // namespace
 
-CQVXCustomFont::CQVXCustomFont() : CFontDesc("doesn't matter", kSize, kNormalFace) {
-    const std::string path = fontFilePath(manualPathSetting());
-    if (path.empty()) {
+CQVXCustomFont::CQVXCustomFont()
+    : CFontDesc("doesn't matter", kSize, kNormalFace), path_(fontFilePath(manualPathSetting())) {
+    if (path_.empty()) {
         // No platform font at all, not a system face standing in for the name.
         setPlatformFont(nullptr);
         return;
     }
-    auto* font = new QVXCoreTextFont(path.c_str(), kSize, kNormalFace);
+    auto* font = new QVXCoreTextFont(path_.c_str(), kSize, kNormalFace);
     setPlatformFont(font);
     font->forget();
+}
+
+CFontDesc* CQVXCustomFont::atSize(CCoord size) const {
+    auto* description = new CFontDesc(getName().c_str(), size, getStyle());
+    if (path_.empty()) {
+        description->setPlatformFont(nullptr);
+        return description;
+    }
+    auto* font = new QVXCoreTextFont(path_.c_str(), size, getStyle());
+    description->setPlatformFont(font);
+    font->forget();
+    return description;
 }
 
 CQVXCustomFont* CQVXCustomFont::get() {

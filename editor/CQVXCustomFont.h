@@ -23,8 +23,14 @@ public:
     // The "ManualPath" setting; empty when the store, the key or the value is missing.
     static std::string manualPathSetting();
 
+    // The same face at `size` pixels, with a reference for the caller: read from the same file on
+    // its first use, and without a platform font when this description has none.
+    CFontDesc* atSize(CCoord size) const;
+
     CQVXCustomFont(const CQVXCustomFont&) = delete;
 
 private:
     CQVXCustomFont();
+
+    std::string path_;
 };

@@ -1,8 +1,10 @@
 #include "editor/CQVXTapeLabel.h"
 
 #include <array>
+#include <cmath>
 
 #include "editor/CQVXCustomFont.h"
+#include "editor/QVXCoreTextFont.h"
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
@@ -11,9 +13,11 @@ namespace {
 
 // Where the pen sits: this far left of the right edge, at the top.
 constexpr CCoord kPenRightMargin = 20;
-// The text sits this much right of and below the middle of the label.
+// The name sits this much right of the middle of the tape.
 constexpr CCoord kTextShiftX = 3;
-constexpr CCoord kTextShiftY = 5;
+// Paper kept clear around the writing: the torn ends, and a pixel above and below the letters.
+constexpr CCoord kTapeEndMargin = 4;
+constexpr CCoord kTapeEdgeMargin = 1;
 
 struct PenMoves {
     std::array<signed char, CQVXTapeLabel::kSteps> dx{};
@@ -46,7 +50,7 @@ constexpr PenMoves kPenMoves = makePenMoves();
 }  // namespace
 
 CQVXTapeLabel::CQVXTapeLabel(const CRect& size, CControlListener* listener, CBitmap* background)
-    : CMyTextEdit(size, listener, kTag, kInitialText, background, true), pen_(new CBitmap(kPenBitmap)) {
+    : CMyTextEdit(size, listener, kTag, kInitialText, background, true), pen_(new CBitmap(kPenBitmap)), tape_(size) {
     setFontColor(kTextColor);
     setFont(CQVXCustomFont::get());
     const CCoord w = pen_->getWidth(), h = pen_->getHeight();
@@ -58,11 +62,54 @@ CQVXTapeLabel::CQVXTapeLabel(const CQVXTapeLabel& other)
     : CMyTextEdit(other),
       pen_(other.pen_),
       penRect_(other.penBaseRect_),
-      penBaseRect_(other.penBaseRect_) {
+      penBaseRect_(other.penBaseRect_),
+      tape_(other.tape_) {
     pen_->remember();
 }
 
-CQVXTapeLabel::~CQVXTapeLabel() { pen_->forget(); }
+CQVXTapeLabel::~CQVXTapeLabel() {
+    pen_->forget();
+    if (tapeFont_) tapeFont_->forget();
+    if (longNameFont_) longNameFont_->forget();
+}
+
+void CQVXTapeLabel::setTapeRect(const CRect& tape) {
+    tape_ = tape;
+    if (tapeFont_) tapeFont_->forget();
+    tapeFont_ = nullptr;
+    setDirty();
+}
+
+CRect CQVXTapeLabel::writingArea() const {
+    CRect area = tape_;
+    return area.inset(kTapeEndMargin, kTapeEdgeMargin);
+}
+
+CFontDesc* CQVXTapeLabel::faceAtSize(CCoord size) const {
+    CFontDesc* font = getFont();
+    if (auto* custom = dynamic_cast<CQVXCustomFont*>(font)) return custom->atSize(size);
+    return new CFontDesc(font->getName().c_str(), size, font->getStyle());
+}
+
+CFontDesc* CQVXTapeLabel::getTapeFont() {
+    if (tapeFont_) return tapeFont_;
+    CFontDesc* font = getFont();
+    IPlatformFont* platformFont = font ? font->getPlatformFont() : nullptr;
+    if (!platformFont || !platformFont->getPainter()) return nullptr;
+    // The face's ascent and descent bound every glyph it has; both grow with the size.
+    const double extentPerPixel = (platformFont->getAscent() + platformFont->getDescent()) / font->getSize();
+    if (!(extentPerPixel > 0)) return nullptr;
+    tapeFont_ = faceAtSize(writingArea().getHeight() / extentPerPixel);
+    return tapeFont_;
+}
+
+CFontDesc* CQVXTapeLabel::makeEditFont() {
+    if (CFontDesc* font = getTapeFont()) {
+        font->remember();
+        return font;
+    }
+    return CMyTextEdit::makeEditFont();
+}
 
 CPoint CQVXTapeLabel::penMove(int32 step) {
     if (step <= 0 || step >= kSteps) return {};
@@ -75,15 +122,42 @@ void CQVXTapeLabel::draw(CDrawContext* context) {
     if (isEditing()) {
         pen_->draw(context, penRect_, CPoint(0, 0), 1.0f);
     } else if (*getText()) {
-        context->saveGlobalState();
-        context->setFont(getFont());
-        context->setFontColor(getFontColor());
-        CRect textRect = size_;
-        textRect.offset(kTextShiftX, kTextShiftY);
-        context->drawString(getText(), textRect, kCenterText, true);
-        context->restoreGlobalState();
+        drawName(context);
     }
     setDirty(false);
+}
+
+void CQVXTapeLabel::drawName(CDrawContext* context) {
+    CFontDesc* font = getTapeFont();
+    if (!font) return;
+    const CRect writing = writingArea();
+    const CCoord room = writing.getWidth() - 2 * kTextShiftX;
+    context->saveGlobalState();
+    context->setFontColor(getFontColor());
+    context->setFont(font);
+    CCoord width = context->getStringWidth(getText());
+    if (width > room) {
+        // Narrower at a smaller size, in proportion, as long as hinting leaves the advances alone.
+        const CCoord size = std::floor(font->getSize() * room / width * 64) / 64;
+        if (!longNameFont_ || longNameFont_->getSize() != size) {
+            if (longNameFont_) longNameFont_->forget();
+            longNameFont_ = faceAtSize(size);
+        }
+        font = longNameFont_;
+        context->setFont(font);
+        width = context->getStringWidth(getText());
+    }
+    IPlatformFont* platformFont = font->getPlatformFont();
+    if (platformFont && platformFont->getPainter()) {
+        const double ascent = platformFont->getAscent(), descent = platformFont->getDescent();
+        // The ascender-to-descender band, centred on the writing area.
+        const double baseline = writing.top + (writing.getHeight() - (ascent + descent)) / 2 + ascent;
+        auto* core = dynamic_cast<QVXCoreTextFont*>(platformFont);
+        const CPoint point(writing.getCenter().x + kTextShiftX - width / 2,
+                           baseline + (core ? core->baselineAbovePoint() : 0));
+        context->drawString(getText(), point, true);
+    }
+    context->restoreGlobalState();
 }
 
 void CQVXTapeLabel::idle() {

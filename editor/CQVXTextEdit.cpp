@@ -54,10 +54,10 @@ bool CQVXTextEdit::removed(CView* parent) {
     return CTextLabel::removed(parent);
 }
 
-CRect CQVXTextEdit::editBoxRect() const {
+CRect CQVXTextEdit::editBoxRect(const CFontDesc& font) const {
     const CPoint origin = localToFrame(size_.getTopLeft());
     CRect inFrame(origin.x, origin.y - 1, origin.x + getWidth(), origin.y - 1 + getHeight());
-    const CCoord f = getFont() ? getFont()->getSize() : 0;
+    const CCoord f = font.getSize();
     const CCoord centre = std::trunc(inFrame.top + inFrame.getHeight() / 2);
     const CCoord top = std::trunc(centre - f / 2 - 1);
     return CRect(inFrame.left, top, inFrame.right, top + std::trunc(f + 3));
@@ -84,7 +84,7 @@ bool CQVXTextEdit::startEdit() {
     const std::string initial(utf8::cut(restoreText_, textLimitBytes()));
     CTextLabel::setText("");
     CFontDesc* font = makeEditFont();
-    box_ = new CTextEditBox(editBoxRect(), this, initial.c_str(), font, getFontColor(), getHoriAlign());
+    box_ = new CTextEditBox(editBoxRect(*font), this, initial.c_str(), font, getFontColor(), getHoriAlign());
     font->forget();
     frame->addView(box_);
     frame->setFocusView(box_);

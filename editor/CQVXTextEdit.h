@@ -43,15 +43,16 @@ public:
 
 protected:
     virtual std::size_t textLimitBytes() const { return kTextLimitBytes; }
+    // The font the edit box types in, with a reference for the caller; its size also sets the
+    // box's height.
+    virtual CFontDesc* makeEditFont();
     bool startEdit();
 
 private:
     void editBoxChanged(CTextEditBox& box) override;
     void editBoxEnded(CTextEditBox& box, bool accepted) override;
     void editBoxRemoved(CTextEditBox& box) override;
-    // The box's font, with a reference for the caller.
-    CFontDesc* makeEditFont();
-    CRect editBoxRect() const;
+    CRect editBoxRect(const CFontDesc& font) const;
     // Ends the edit: the box leaves the frame and no edit is active.
     void closeBox();
 

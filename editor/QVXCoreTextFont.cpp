@@ -35,14 +35,16 @@ double QVXCoreTextFont::getLeading() const { return font_ ? font_->getLeading() 
 
 IFontPainter* QVXCoreTextFont::getPainter() { return drawingFont() ? this : nullptr; }
 
+double QVXCoreTextFont::baselineAbovePoint() const {
+    // The line box (ascent, descent and leading) is laid out from point.y + 1 - its height.
+    return font_ ? std::max(0.0, font_->getDescent()) + std::max(0.0, font_->getLeading()) - 1 : 0;
+}
+
 void QVXCoreTextFont::drawString(CDrawContext* context, const char* utf8, const CPoint& baseline, bool antialias) {
     IPlatformFont* font = drawingFont();
     if (!font || !context) return;
-    // The point is where the text's line ends, one pixel below it: the line box (ascent, descent
-    // and leading) is laid out from point.y + 1 - its height, so the base line sits that much higher.
-    const double below = std::max(0.0, font->getDescent()) + std::max(0.0, font->getLeading()) - 1;
     if (IFontPainter* painter = font->getPainter())
-        painter->drawString(context, utf8, CPoint(baseline.x, baseline.y - below), antialias);
+        painter->drawString(context, utf8, CPoint(baseline.x, baseline.y - baselineAbovePoint()), antialias);
 }
 
 CCoord QVXCoreTextFont::getStringWidth(CDrawContext* context, const char* utf8, bool antialias) {

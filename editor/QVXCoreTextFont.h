@@ -27,6 +27,10 @@ public:
     // Reads the file on the first call; null when it is not a usable font.
     IFontPainter* getPainter() override;
 
+    // The point drawString is given is where the text's line ends, one pixel below it (the other
+    // system lays the line box out from there): the base line lies this far above the point.
+    double baselineAbovePoint() const;
+
     void drawString(CDrawContext* context, const char* utf8, const CPoint& baseline, bool antialias) override;
     CCoord getStringWidth(CDrawContext* context, const char* utf8, bool antialias) override;
 

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "gui/CDrawContext.h"
 #include "resources/ResourceLookup.h"
@@ -23,11 +25,35 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The decoded resources in use, by number, with the bitmaps that use each: the last of them takes
+// its resource out as it goes.
+struct DecodedResources {
+    struct Entry {
+        cairo_surface_t* surface;
+        int users;
+    };
+    std::mutex lock;
+    std::unordered_map<int, Entry> entries;
+};
+
+DecodedResources& decodedResources() {
+    // Never destroyed: bitmaps may outlive every other static object.
+    static auto* resources = new DecodedResources;
+    return *resources;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(int resourceId) : resourceId_(resourceId) {
+    DecodedResources& decoded = decodedResources();
+    const std::lock_guard<std::mutex> hold(decoded.lock);
+    if (auto known = decoded.entries.find(resourceId); known != decoded.entries.end()) {
+        surface_ = cairo_surface_reference(known->second.surface);
+        ++known->second.users;
+        return;
+    }
     velunor::ResourceBlob blob = velunor::findResource(resourceId);
-    if (blob) loadPng(blob.data, blob.size);
+    if (blob && loadPng(blob.data, blob.size)) decoded.entries.emplace(resourceId, DecodedResources::Entry{surface_, 1});
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) {
@@ -40,7 +66,14 @@ CBitmap::CBitmap(CCoord width, CCoord height) {
 }
 
 CBitmap::~CBitmap() {
-    if (surface_) cairo_surface_destroy(surface_);
+    if (!surface_) return;
+    if (resourceId_ >= 0) {
+        DecodedResources& decoded = decodedResources();
+        const std::lock_guard<std::mutex> hold(decoded.lock);
+        if (auto entry = decoded.entries.find(resourceId_); entry != decoded.entries.end() && --entry->second.users == 0)
+            decoded.entries.erase(entry);
+    }
+    cairo_surface_destroy(surface_);
 }
 
 CBitmap* CBitmap::fromPng(const void* data, std::size_t size) {

@@ -1,7 +1,10 @@
 #pragma once
 // A picture, reference counted, usually a film strip of equal frames stacked vertically. It is
 // made from an embedded PNG resource, from PNG bytes or blank; pixels are premultiplied ARGB held
-// by a cairo image surface, which only CDrawContext looks at.
+// by a cairo image surface, which only CDrawContext looks at. The pixels of a resource are
+// decoded once and shared by every bitmap of that resource while any of them lives: an editor
+// shows the same artwork in many places (every panel's buttons, every strip's), and nothing
+// draws into a resource's pixels.
 
 #include <cstddef>
 
@@ -13,7 +16,8 @@ class CDrawContext;
 
 class CBitmap : public CBaseObject {
 public:
-    // The embedded PNG with this resource number; not loaded when there is none.
+    // The embedded PNG with this resource number; not loaded when there is none. Safe on any
+    // thread.
     explicit CBitmap(int resourceId);
     // A blank, fully transparent bitmap.
     CBitmap(CCoord width, CCoord height);

@@ -59,6 +59,10 @@ void CDrawContext::resetClipRect() {
 }
 
 void CDrawContext::applyClip() {
+    // Views restore the clip they found after every child: most of those restores change nothing.
+    if (clipApplied_ && state_.clip == appliedClip_) return;
+    clipApplied_ = true;
+    appliedClip_ = state_.clip;
     cairo_reset_clip(cairo_);
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, state_.clip.left, state_.clip.top, state_.clip.getWidth(), state_.clip.getHeight());
@@ -98,6 +102,11 @@ void CDrawContext::lineTo(const CPoint& point) {
 }
 
 void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
+    // A redraw of a small area passes by most lines: they cost nothing then.
+    const CCoord reach = state_.lineWidth / 2 + 1;
+    CRect extent(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach, std::max(from.x, to.x) + reach,
+                 std::max(from.y, to.y) + reach);
+    if (!extent.offset(state_.offset.x, state_.offset.y).rectOverlap(state_.clip)) return;
     applyPen();
     cairo_new_path(cairo_);
     cairo_move_to(cairo_, from.x + state_.offset.x, from.y + state_.offset.y);
@@ -196,6 +205,7 @@ void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& dest, const CP
     CRect area(x, y, x + dest.getWidth(), y + dest.getHeight());
     CRect available(x - offset.x, y - offset.y, x - offset.x + bitmap.getWidth(), y - offset.y + bitmap.getHeight());
     area.bound(available);
+    area.bound(state_.clip);
     if (!area.isEmpty()) {
         cairo_rectangle(cairo_, area.left, area.top, area.getWidth(), area.getHeight());
         cairo_clip(cairo_);

@@ -107,5 +107,8 @@ private:
     cairo_t* cairo_;
     State state_;
     std::vector<State> saved_;
+    // The clip cairo holds (every other change of cairo's clip is undone by a cairo_restore).
+    CRect appliedClip_;
+    bool clipApplied_ = false;
     CPoint pen_;
 };

@@ -1,5 +1,7 @@
 #include "gui/CFrame.h"
 
+#include <cmath>
+
 #include "core/BlockClock.h"
 #include "gui/CDrawContext.h"
 #include "gui/IPlatformFactory.h"
@@ -62,27 +64,54 @@ void CFrame::idle() {
         inPlatformEvents_ = false;
         closedPlatformFrame_.reset();
     }
-    if (isOpen() && isDirty()) {
-        std::vector<CRect> rects;
-        if (CView::isDirty()) rects.emplace_back(0, 0, getWidth(), getHeight());
-        else collectDirtyRects(rects);
-        // Overlapping rectangles are drawn as one; far-apart views (two needles, a label) each
-        // cost only their own area.
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects.size();) {
-                if (rects[i].rectOverlap(rects[j])) {
-                    rects[i].unite(rects[j]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    j = i + 1;
-                } else {
-                    ++j;
-                }
+    if (isOpen()) drawUpdates();
+    forget();
+}
+
+namespace {
+
+// The whole pixels `rect` touches: a clip along a pixel's middle would blend the old picture
+// into the new one there.
+CRect pixelBounds(const CRect& rect) {
+    return CRect(std::floor(rect.left), std::floor(rect.top), std::ceil(rect.right), std::ceil(rect.bottom));
+}
+
+// Overlapping areas become one, so that no pixel is drawn twice; far-apart ones (two needles, a
+// label) each cost only their own area.
+void mergeOverlapping(std::vector<CRect>& areas) {
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        for (std::size_t j = i + 1; j < areas.size();) {
+            if (areas[i].rectOverlap(areas[j])) {
+                areas[i].unite(areas[j]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                j = i + 1;
+            } else {
+                ++j;
             }
         }
-        for (const CRect& r : rects) redraw(r);
-        setDirty(false);
     }
-    forget();
+}
+
+}  // namespace
+
+void CFrame::drawUpdates() {
+    if (invalidAreas_.empty() && !isDirty()) return;
+    // Whatever is invalidated while these areas are drawn waits for the next idle.
+    updateAreas_.swap(invalidAreas_);
+    invalidAreas_.clear();
+    if (CView::isDirty()) {
+        updateAreas_.assign(1, CRect(0, 0, getWidth(), getHeight()));
+        setDirty(false);
+        markClean();
+    } else {
+        takeDirtyRects(updateAreas_);
+    }
+    const CRect bounds(0, 0, getWidth(), getHeight());
+    for (CRect& area : updateAreas_) area = pixelBounds(area).bound(bounds);
+    std::erase_if(updateAreas_, [](const CRect& area) { return area.isEmpty(); });
+    mergeOverlapping(updateAreas_);
+    for (const CRect& area : updateAreas_) redraw(area, false);
+    if (platformFrame_) platformFrame_->presentAreas(*backContext_, updateAreas_);
 }
 
 bool CFrame::setSize(CCoord width, CCoord height) {
@@ -100,12 +129,11 @@ bool CFrame::setSize(CCoord width, CCoord height) {
     return true;
 }
 
-void CFrame::redraw(const CRect& rect) {
+void CFrame::redraw(const CRect& rect, bool present) {
     if (!backContext_) return;
     CRect area = rect;
     area.bound(CRect(0, 0, getWidth(), getHeight()));
     if (area.isEmpty()) return;
-    drawing_ = true;
     backContext_->saveGlobalState();
     backContext_->setOffset(CPoint(0, 0));
     backContext_->setClipRect(area);
@@ -114,21 +142,13 @@ void CFrame::redraw(const CRect& rect) {
     drawChildren(backContext_.get(), area);
     backContext_->restoreGlobalState();
     backContext_->flush();
-    drawing_ = false;
-    if (platformFrame_) platformFrame_->present(*backContext_, area);
-    if (!pendingInvalid_.isEmpty()) {
-        CRect pending = pendingInvalid_;
-        pendingInvalid_ = CRect();
-        redraw(pending);
-    }
+    if (present && platformFrame_) platformFrame_->present(*backContext_, area);
 }
 
 void CFrame::invalidFrameRect(const CRect& rect) {
-    if (drawing_) {
-        pendingInvalid_.unite(rect);
-        return;
-    }
-    redraw(rect);
+    // A closing frame draws nothing more.
+    if (!isOpen() || rect.isEmpty()) return;
+    invalidAreas_.push_back(rect);
 }
 
 void CFrame::onViewRemoved(CView* view) {

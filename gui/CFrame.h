@@ -2,6 +2,11 @@
 // The root view: it lives on a native window (a child of the host's window) or offscreen, and
 // always draws into a back buffer of its own size, which the window shows. It routes the mouse,
 // the wheel and the keys, tracks the view under the pointer, and at idle redraws what is dirty.
+//
+// Nothing is drawn while a gesture or a parameter change is under way: invalidated areas and
+// dirty views are gathered and drawn at the next idle, after the window's events, each area once
+// and as the views then are, and only those areas go to the window. Only a new back buffer (when
+// the frame opens or changes its size) is drawn whole at once.
 
 #include <memory>
 #include <vector>
@@ -29,7 +34,8 @@ public:
     bool isOpen() const { return backContext_ != nullptr; }
     bool isOffscreen() const { return !platformFrame_; }
 
-    // Handles pending window events, then redraws every dirty view.
+    // Handles pending window events, then redraws the invalidated areas and the dirty views and
+    // shows them in the window.
     virtual void idle();
     // Resizes the frame, its back buffer and its window (the host's window is the editor's job).
     bool setSize(CCoord width, CCoord height);
@@ -49,7 +55,7 @@ public:
     // The view under the pointer, for enter/exit.
     CView* getMouseView() const { return mouseView_; }
 
-    // Redraws `rect` (frame coordinates) into the back buffer now and shows it.
+    // Asks for `rect` (frame coordinates) to be redrawn and shown at the next idle.
     void invalidFrameRect(const CRect& rect);
     void invalid() override { invalidFrameRect(CRect(0, 0, getWidth(), getHeight())); }
     // A view somewhere below is going away: drop every pointer to it.
@@ -83,7 +89,10 @@ public:
     VELUNOR_CLASS_METHODS_NOCOPY(CFrame, CViewContainer)
 
 private:
-    void redraw(const CRect& rect);
+    // Draws `rect` into the back buffer; `present` also shows it in the window.
+    void redraw(const CRect& rect, bool present = true);
+    // Draws and shows the areas gathered since the last call.
+    void drawUpdates();
     void checkMouseView(const CPoint& where, const CButtonState& buttons);
 
     VSTGUIEditorInterface* editor_;
@@ -95,6 +104,8 @@ private:
     CView* focusView_ = nullptr;
     CView* mouseView_ = nullptr;
     bool buttonDown_ = false;
-    bool drawing_ = false;
-    CRect pendingInvalid_;
+    // Invalidated areas waiting for the next idle, and the areas one idle draws: both keep their
+    // storage from tick to tick.
+    std::vector<CRect> invalidAreas_;
+    std::vector<CRect> updateAreas_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything on screen. A view's rectangle is in the coordinates of its parent
-// container. Drawing is requested two ways: setDirty (any thread, drawn at the frame's next idle)
-// and invalid (user-interface thread, drawn at once).
+// container. Drawing is requested two ways: setDirty (any thread) and invalid (user-interface
+// thread, also for a part of the view); both are drawn at the frame's next idle.
 
 #include "core/Relaxed.h"
 #include "gui/CBaseObject.h"

@@ -24,13 +24,26 @@ bool CViewContainer::addView(CView* view) {
 bool CViewContainer::removeView(CView* view, bool withForget) {
     auto it = std::find(children_.begin(), children_.end(), view);
     if (it == children_.end()) return false;
-    view->invalid();
+    // Out first, then the area is redrawn: a view asked to redraw while still inside would paint
+    // itself there once more and then stay on screen.
     children_.erase(it);
+    if (view->isVisible()) {
+        view->setDirty(false);
+        invalidChildArea(view->getViewSize());
+    }
     if (mouseDownView_ == view) mouseDownView_ = nullptr;
     if (view->getFrame()) view->removed(this);
     view->setParentView(nullptr);
     if (withForget) view->forget();
     return true;
+}
+
+void CViewContainer::invalidChildArea(const CRect& area) {
+    CFrame* frame = getFrame();
+    if (!frame || !(getParentView() || frame == this)) return;
+    CRect inFrame = area;
+    const CPoint origin = localToFrame(CPoint(0, 0)) + getLocalOrigin();
+    frame->invalidFrameRect(inFrame.offset(origin.x, origin.y));
 }
 
 bool CViewContainer::removeAll(bool withForget) {
@@ -81,10 +94,14 @@ void CViewContainer::drawChildren(CDrawContext* context, const CRect& updateRect
         CRect area = v->getViewSize();
         if (!area.rectOverlap(updateRect)) continue;
         area.bound(updateRect);
+        // Every draw ends marking its view clean, even one cut to a part of the view: a view
+        // waiting to be redrawn must still be redrawn whole.
+        const bool wasDirty = v->CView::isDirty();
         context->saveGlobalState();
         context->setClipRect(area);
         v->drawRect(context, area);
         context->restoreGlobalState();
+        if (wasDirty) v->setDirty(true);
     }
 }
 
@@ -108,22 +125,30 @@ bool CViewContainer::isDirty() const {
                        [](const CView* v) { return v->isVisible() && v->isDirty(); });
 }
 
-void CViewContainer::collectDirtyRects(std::vector<CRect>& rects) const {
+void CViewContainer::takeDirtyRects(std::vector<CRect>& rects) {
     const CPoint origin = localToFrame(CPoint(0, 0)) + getLocalOrigin();
     for (CView* v : children_) {
         if (!v->isVisible()) {
             v->setDirty(false);
             continue;
         }
-        if (v->CView::isDirty()) {
+        if (!v->isDirty()) continue;
+        auto* container = dynamic_cast<CViewContainer*>(v);
+        if (v->CView::isDirty() || !container) {
             CRect r = v->getViewSize();
             rects.push_back(r.offset(origin.x, origin.y));
-        } else if (auto* container = dynamic_cast<CViewContainer*>(v)) {
-            container->collectDirtyRects(rects);
-        } else if (v->isDirty()) {
-            CRect r = v->getViewSize();
-            rects.push_back(r.offset(origin.x, origin.y));
+            v->setDirty(false);
+            if (container) container->markClean();
+        } else {
+            container->takeDirtyRects(rects);
         }
+    }
+}
+
+void CViewContainer::markClean() {
+    for (CView* v : children_) {
+        v->setDirty(false);
+        if (auto* container = dynamic_cast<CViewContainer*>(v)) container->markClean();
     }
 }
 

@@ -14,7 +14,8 @@ public:
 
     // Takes over the caller's reference.
     virtual bool addView(CView* view);
-    // Invalidates the view, tells it it was removed and, with `withForget`, releases it; without,
+    // Takes the view out, invalidates the area it covered (what lies under it shows there from
+    // the next redraw on), tells it it was removed and, with `withForget`, releases it; without,
     // the caller owns the view again.
     virtual bool removeView(CView* view, bool withForget = true);
     virtual bool removeAll(bool withForget = true);
@@ -32,12 +33,18 @@ public:
     CView* getViewAt(const CPoint& where, bool deep = false, bool mouseEnabledOnly = false) const;
     // Where this container's children's coordinates start, in its parent's coordinates.
     virtual CPoint getLocalOrigin() const { return size_.getTopLeft(); }
+    // Invalidates `area`, given in this container's own coordinates.
+    void invalidChildArea(const CRect& area);
 
     void draw(CDrawContext* context) override;
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
     bool isDirty() const override;
-    // Collects the rectangles (frame coordinates) of every dirty visible view below this one.
-    void collectDirtyRects(std::vector<CRect>& rects) const;
+    // Adds the rectangles (frame coordinates) of every dirty visible view below this one to
+    // `rects` and marks those views clean: the caller draws them whole. Drawing alone never marks
+    // a view clean, since an area that covers part of a view draws only that part.
+    void takeDirtyRects(std::vector<CRect>& rects);
+    // Marks every view below this one clean.
+    void markClean();
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
@@ -56,6 +63,8 @@ public:
 
 protected:
     void drawBackgroundRect(CDrawContext* context, const CRect& updateRect);
+    // Draws the children that `updateRect` (this container's coordinates) meets, each clipped to
+    // it; their dirty flags stay as they were.
     void drawChildren(CDrawContext* context, const CRect& updateRect);
 
     std::vector<CView*> children_;

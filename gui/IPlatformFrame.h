@@ -4,6 +4,7 @@
 // asks the window to show a part of it.
 
 #include <cstdint>
+#include <span>
 
 #include "gui/CButtonState.h"
 #include "host/AEffEditor.h"
@@ -35,6 +36,11 @@ public:
     virtual void processEvents() = 0;
     // Shows `area` (frame coordinates) of the frame's back buffer in the window.
     virtual void present(CDrawContext& backBuffer, const CRect& area) = 0;
+    // Shows several areas as one update of the window. A window that can hand them over together
+    // (one message to its server instead of one per area) does so.
+    virtual void presentAreas(CDrawContext& backBuffer, std::span<const CRect> areas) {
+        for (const CRect& area : areas) present(backBuffer, area);
+    }
     virtual bool setSize(const CRect& size) = 0;
     // The keyboard, while a view of the frame takes the keys; release gives it back to whichever
     // window had it before, unless that has moved on already.

@@ -38,11 +38,14 @@ settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
 VELUNOR_BIN_DIR="$bin" XDG_CONFIG_HOME="$settings" \
   "$bin/velunor_plugin_bench" "${common[@]}" --benchmark_out="$results/plugin.json" >/dev/null
-# One of the editor's cases draws into an X11 window: a private Xvfb display when there is none.
+# Some of the editor's cases draw into an X11 window: a private Xvfb display when there is none.
+# Their repetitions run in a shuffled order, so that the cases set against each other (a moving
+# tick and a whole-face one) meet the same load on this shared machine.
 x11=()
 [ -n "${DISPLAY:-}" ] || x11=(xvfb-run -a)
 XDG_CONFIG_HOME="$settings" \
-  "${x11[@]}" "$bin/velunor_editor_bench" "${common[@]}" --benchmark_out="$results/editor.json" >/dev/null
+  "${x11[@]}" "$bin/velunor_editor_bench" "${common[@]}" --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$results/editor.json" >/dev/null
 # velunor-meter over an hour of 48 kHz stereo, once: about two minutes, the hour written first.
 XDG_CONFIG_HOME="$settings" "$bin/velunor_file_check_bench" --benchmark_out_format=json \
   --benchmark_out="$results/filecheck.json" >/dev/null

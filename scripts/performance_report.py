@@ -27,8 +27,8 @@ def medians(name):
 
 
 def idle_ticks(name):
-    """(label, microseconds per tick or None, error, share of ticks that redrew both faces or None)
-    for each case, in the order they ran."""
+    """(label, microseconds per tick or None, error, thread CPU microseconds per tick or None) for
+    each case, in the order they ran."""
     path = results / name
     if not path.exists():
         return []
@@ -42,7 +42,7 @@ def idle_ticks(name):
                 out.append((name, None, b.get("error_message", "error"), None))
         elif b.get("aggregate_name") == "median":
             out.append((b.get("label", b["run_name"]), b["real_time"] * scale[b.get("time_unit", "ns")], "",
-                        b.get("both_faces_redrawn")))
+                        b.get("cpu_us")))
     return out
 
 
@@ -150,7 +150,7 @@ w(f"build-bench/bin/velunor_engine_bench --benchmark_repetitions={repetitions} -
 w(f"build-bench/bin/velunor_chain_bench  --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w(f"VELUNOR_BIN_DIR=build-bench/bin XDG_CONFIG_HOME=$(mktemp -d) build-bench/bin/velunor_plugin_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
 w("XDG_CONFIG_HOME=$(mktemp -d) build-bench/bin/velunor_file_check_bench   # once")
-w(f"XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a build-bench/bin/velunor_editor_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1")
+w(f"XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -a build-bench/bin/velunor_editor_bench --benchmark_repetitions={repetitions} --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true")
 w("# each round of the head-to-head:")
 w("build-bench/bin/velunor_engine_bench --benchmark_min_time=0.1 --benchmark_filter='^((vu|ppm|rms)Process/precise:0/rate:48000/frames:256|truePeakStage/variant:[0-9]+/rate:48000/frames:256)$'")
 w("build-bench/bin/velunor_lilv_peer http://gareus.org/oss/lv2/meters#dBTPstereo 1   # and VUstereo, BBCstereo, K20stereo")
@@ -262,25 +262,44 @@ if editor:
     w("## The editor's idle")
     w("")
     w("One editor idle tick (effEditIdle) with the real editor at its default window, 586 x 195: the "
-      "shown front panel reads its engine and both needle views redraw into the frame's back buffer. "
-      "Between ticks the effect processes six blocks of 256 frames at 48 kHz of a 1 kHz tone whose "
-      "level changes from tick to tick, outside the timed region; a case counts only if the pixels "
-      "under both needles changed on every tick (at rest: on none). "
-      + ("The panel redraws both faces on every tick whether or not the needles moved, so the case at "
-         "rest still draws them. "
-         if any(label.endswith("at rest") and redrawn and redrawn > 0.99 for label, _, _, redrawn in editor)
-         else "")
-      + "The X11 case includes handing the redrawn areas to the X server, not the server's own work. "
-      f"Share of one core at the editor's idle rate of about {idle_rate} ticks a second.")
+      "shown front panel reads its engine, its needle views invalidate what moved, and the frame redraws "
+      "that into its back buffer and, in the X11 cases, hands it to the window (not counting the X "
+      "server's own work). Three loads: moving, where between ticks the effect processes six blocks of "
+      "256 frames at 48 kHz of a 1 kHz tone whose level changes from tick to tick (outside the timed "
+      "region) and a case counts only if the pixels under both needles changed on every tick; at rest, "
+      "silence, where no pixel under the needles may change; and whole faces, the moving load with both "
+      "needle views marked dirty before every tick, so that both faces are redrawn and presented whole. "
+      "Wall time includes whatever else the machine ran meanwhile; thread CPU time is the tick's own. "
+      f"Share of one core at the editor's idle rate of about {idle_rate} ticks a second, from the wall time.")
     w("")
-    w(f"| case | microseconds per tick (median) | share of one core at {idle_rate} ticks/s |")
-    w("|---|---|---|")
-    for label, us, error, _ in editor:
+    w(f"| case | microseconds per tick (median) | thread CPU microseconds | share of one core at {idle_rate} ticks/s |")
+    w("|---|---|---|---|")
+
+    def case_order(case):
+        # The repetitions ran shuffled: offscreen before the window, then by meter and by load.
+        label = case[0]
+        meter = next((i for i, m in enumerate(("VU", "RMS", "PPM")) if label.startswith(m + " ") or label == m), 3)
+        load = 1 if "at rest" in label else 2 if "whole faces" in label else 0
+        return ("X11" in label, meter, load)
+
+    for label, us, error, cpu in sorted(editor, key=case_order):
         if us is None:
-            w(f"| {label} | {error} | - |")
+            w(f"| {label} | {error} | - | - |")
         else:
-            w(f"| {label} | {f(us)} | {us * idle_rate / 1e4:.3f} % |")
+            w(f"| {label} | {f(us)} | {f(cpu) if cpu else '-'} | {us * idle_rate / 1e4:.3f} % |")
     w("")
+    by_label = {label: (us, cpu) for label, us, _, cpu in editor if us is not None}
+    ratios = []
+    for meter in ("VU", "RMS", "PPM"):
+        moving = by_label.get(f"{meter} in an X11 window")
+        whole = by_label.get(f"{meter} whole faces in an X11 window")
+        if moving and whole:
+            ratios.append(f"{meter} {100 * moving[0] / whole[0]:.0f} % ({100 * moving[1] / whole[1]:.0f} % of its CPU time)"
+                          if moving[1] and whole[1] else f"{meter} {100 * moving[0] / whole[0]:.0f} %")
+    if ratios:
+        w("A moving tick in the X11 window against the same tick with both faces forced whole: "
+          + ", ".join(ratios) + ".")
+        w("")
 if file_checks:
     w("## velunor-meter over an hour of 48 kHz stereo")
     w("")

@@ -8,6 +8,7 @@
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CMovieBitmap.h"
+#include "strips/LabelTape.h"
 #include "strips/StripArtwork.h"
 
 namespace {
@@ -57,6 +58,8 @@ bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form)
         lagTime_ = add(lag, kLagTime);
     }
     auto* label = new CQVXTapeLabel(CRect(17, 1, 523, 35), editor_, background);
+    const auto& tape = strip::kLabelTape;
+    label->setTapeRect(CRect(tape.left, tape.top, tape.right, tape.bottom));
     label->setText(effect_->label());
     label->setFrameColor(kTapeFrameColor);
     trackLabel_ = add(label, -1);

@@ -1,6 +1,23 @@
 #include "views/CQVXMeter2.h"
 
+#include <cmath>
+
 #include "gui/CDrawContext.h"
+
+namespace {
+
+// A stroke whose far end moves less than this many pixels changes no pixel by more than about one
+// level in 256: it is left as drawn until its moves add up to more.
+constexpr double kLeastVisibleMove = 1.0 / 256.0;
+// Beyond a stroke's ends, what its width and the anti-aliasing of its edges may touch.
+constexpr CCoord kStrokeMargin = CQVXMeter2::kNeedleLineWidth / 2 + 1;
+
+bool moved(const auto& was, const auto& now) {
+    if (was.shown != now.shown) return true;
+    return now.shown && std::abs(now.thetaRadians - was.thetaRadians) * now.toRadius >= kLeastVisibleMove;
+}
+
+}  // namespace
 
 CQVXMeter2::CQVXMeter2(const CRect& size, CControlListener* listener, const CPoint& pivotPoint,
                        float needleInner, float needleOuter, float holdInner, float holdOuter)
@@ -35,6 +52,35 @@ CQVXMeter2::CQVXMeter2(const CQVXMeter2& other)
       ledRect(other.ledRect) {}
 
 void CQVXMeter2::draw(CDrawContext* /*context*/) { setDirty(false); }
+
+void CQVXMeter2::invalidChanges() {
+    const Look now = currentLook();
+    if (!shownKnown_ || now.tint != shown_.tint) {
+        shown_ = now;
+        shownKnown_ = true;
+        invalid();
+        return;
+    }
+    for (std::size_t i = 0; i < now.strokes.size(); ++i) {
+        Stroke& was = shown_.strokes[i];
+        if (!moved(was, now.strokes[i])) continue;
+        if (was.shown) invalidRect(strokeArea(was));
+        if (now.strokes[i].shown) invalidRect(strokeArea(now.strokes[i]));
+        was = now.strokes[i];
+    }
+    if (now.led != shown_.led) {
+        invalidRect(ledRect);
+        shown_.led = now.led;
+    }
+}
+
+CRect CQVXMeter2::strokeArea(const Stroke& stroke) const {
+    const auto a = velunor::scale::pointOnRay({pivot.x, pivot.y}, stroke.fromRadius, stroke.thetaRadians);
+    const auto b = velunor::scale::pointOnRay({pivot.x, pivot.y}, stroke.toRadius, stroke.thetaRadians);
+    CRect area(std::floor(std::min(a.x, b.x) - kStrokeMargin), std::floor(std::min(a.y, b.y) - kStrokeMargin),
+               std::ceil(std::max(a.x, b.x) + kStrokeMargin), std::ceil(std::max(a.y, b.y) + kStrokeMargin));
+    return area.bound(size_);
+}
 
 CMouseEventResult CQVXMeter2::onMouseDown(CPoint& /*where*/, const CButtonState& buttons) {
     if (!(buttons & kLButton)) return kMouseEventNotHandled;

@@ -1,8 +1,11 @@
 #pragma once
 // One needle instrument on a meter's front panel: a needle, an optional hold marker and an over
-// LED. The views do no metering: the front panel writes the values and marks them dirty, and a
-// left click reports tag 67 (clear the over LEDs and the infinite hold) to the listener. The base
-// draws nothing; each meter's subclass draws its own face, needles and colours.
+// LED. The views do no metering: the front panel writes the values and asks the view to redraw
+// what they changed (invalidChanges), and a left click reports tag 67 (clear the over LEDs and
+// the infinite hold) to the listener. The base draws nothing; each meter's subclass draws its own
+// face, needles and colours.
+
+#include <array>
 
 #include "core/Relaxed.h"
 #include "gui/CBitmap.h"
@@ -31,6 +34,11 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
 
+    // After new values: invalidates the old and the new place of each needle and marker that
+    // moved and the LED when it changed (the whole face when its tint did), nothing when nothing
+    // did. An idle tick at rest so draws nothing, and a moving one only the needles' sweep.
+    void invalidChanges();
+
     VELUNOR_CLASS_METHODS(CQVXMeter2, CControl)
 
     float needleInnerRadius;
@@ -46,6 +54,22 @@ public:
     CRect ledRect;
 
 protected:
+    // A straight mark drawn along a ray from the pivot: a needle or the hold marker.
+    struct Stroke {
+        double thetaRadians = 0;
+        double fromRadius = 0;
+        double toRadius = 0;
+        bool shown = false;
+    };
+    // What a face shows, for telling what moved: its strokes, its LED and its tint.
+    struct Look {
+        std::array<Stroke, 3> strokes{};
+        int32 led = kLedDark;
+        int32 tint = 0;
+    };
+    // The look of the current values; the base shows nothing.
+    virtual Look currentLook() const { return {}; }
+
     // A face of geometry `g` whose top-left corner in the panel is `origin`, with its LED loaded.
     CQVXMeter2(const velunor::scale::FaceGeometry& g, const CPoint& origin, CControlListener* listener);
 
@@ -59,4 +83,12 @@ protected:
     void drawRay(CDrawContext* context, double thetaRadians, double from, double to) const;
     // Continues from the pen position to radius `to` at angle `theta`.
     void lineToRadius(CDrawContext* context, double thetaRadians, double to) const;
+
+private:
+    // The pixels a stroke may touch, within the view.
+    CRect strokeArea(const Stroke& stroke) const;
+
+    // The look last invalidated, which is the one on screen once the frame has drawn.
+    Look shown_;
+    bool shownKnown_ = false;
 };

@@ -32,6 +32,14 @@ const CColor kClear = MakeCColor(0, 0, 0, 0);
 
 bool isOn(float v) { return static_cast<int>(v + 0.5f) != 0; }
 
+// A control given a value from outside its own gesture (the host, a typed value, another
+// control) shows it only once redrawn: setting a value draws nothing.
+void showValue(CControl* control, float value) {
+    if (!control) return;
+    control->setValue(value);
+    control->setDirty();
+}
+
 // A resource bitmap, or null (with nothing held) when it is missing.
 CBitmap* loadBitmap(int id) {
     auto* bitmap = new CBitmap(id);
@@ -284,7 +292,7 @@ void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
     if (!isOpen_) return;
     switch (index) {
     case 0:
-        if (processButton_) processButton_->setValue(value);
+        showValue(processButton_, value);
         if (trimSlider_) {
             trimSlider_->setActive(isOn(value));
             trimSlider_->setDirty(true);
@@ -293,28 +301,31 @@ void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
         trimText_->setDirty(true);
         break;
     case 1: {
-        if (trimSlider_) trimSlider_->setValue(value);
+        showValue(trimSlider_, value);
         char text[64] = {};
         effect_->getParameterDisplay(1, text);
         trimText_->setText(text);
         break;
     }
-    case 2: calibrationSelector_->setValue(value); break;
-    case 3: meterSelector_->setValue(value); break;
+    case 2: showValue(calibrationSelector_, value); break;
+    case 3: showValue(meterSelector_, value); break;
     case 4:
         for (CControl* c : {static_cast<CControl*>(lrMsSwitch_), static_cast<CControl*>(leftCaption_),
                             static_cast<CControl*>(rightCaption_)})
-            if (c) c->setValue(value);
+            showValue(c, value);
         break;
     case 5: {
         const bool showHold = static_cast<int>(value * 2.0f + 0.5f) != 0;
         for (CQVXMeter2* view : views_)
-            if (view) view->showHold = showHold;
-        if (holdSwitch_) holdSwitch_->setValue(value);
+            if (view) {
+                view->showHold = showHold;
+                view->invalidChanges();
+            }
+        showValue(holdSwitch_, value);
         break;
     }
     case 6:
-        if (stripsButton_) stripsButton_->setValue(value);
+        showValue(stripsButton_, value);
         showReferenceControl(isOn(value));
         break;
     default: break;
@@ -395,7 +406,7 @@ void CQVXMeterFULLPANEL::idle(double phase) {
         const Reading r = readChannel(*meter, channel, phase);
         showReading(view, r);
         view->ledState = std::isfinite(r.led) ? static_cast<int32>(r.led) : CQVXMeter2::kLedDark;
-        view->setDirty(true);
+        view->invalidChanges();
     }
     meter->syncCalibration();
 }

@@ -14,4 +14,7 @@ public:
     // Linear levels, 1.0 = the 4 mark.
     velunor::Relaxed<float> needleValue{0.000001f};
     velunor::Relaxed<float> holdValue{0.000001f};
+
+protected:
+    Look currentLook() const override;
 };

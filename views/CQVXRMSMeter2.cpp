@@ -18,35 +18,45 @@ const velunor::scale::FaceGeometry& kFace = velunor::scale::kRmsFace;
 CQVXRMSMeter2::CQVXRMSMeter2(const CPoint& origin, CControlListener* listener)
     : CQVXMeter2(kFace, origin, listener) {}
 
+CQVXMeter2::Look CQVXRMSMeter2::currentLook() const {
+    using velunor::scale::rmsAngleRadians;
+    Look look;
+    look.strokes[0] = {rmsAngleRadians(rmsValue), needleInnerRadius, needleOuterRadius, true};
+    look.strokes[1] = {rmsAngleRadians(peakValue), needleInnerRadius, needleOuterRadius, true};
+    look.strokes[2] = {rmsAngleRadians(holdValue), holdInnerRadius, holdOuterRadius, showHold};
+    look.led = ledState;
+    return look;
+}
+
 void CQVXRMSMeter2::draw(CDrawContext* context) {
     if (!hasLed()) {
         setDirty(false);
         return;
     }
-    using velunor::scale::rmsAngleRadians;
+    const Look look = currentLook();
+    const Stroke& rms = look.strokes[0];
+    const Stroke& peak = look.strokes[1];
+    const Stroke& hold = look.strokes[2];
     preparePen(context);
     drawLed(context);
-    const double rms = rmsAngleRadians(rmsValue);
-    const double peak = rmsAngleRadians(peakValue);
-    const double hold = rmsAngleRadians(holdValue);
 
     // The RMS needle, then a thin dark line back down its middle.
     context->setFrameColor(kRmsNeedleColor);
-    drawRay(context, rms, needleInnerRadius, needleOuterRadius);
+    drawRay(context, rms.thetaRadians, rms.fromRadius, rms.toRadius);
     context->setFrameColor(kRmsCentreLineColor);
     context->setLineWidth(kRmsCentreLineWidth);
-    lineToRadius(context, rms, needleInnerRadius);
+    lineToRadius(context, rms.thetaRadians, rms.fromRadius);
 
     // The peak needle on top: a faint cream body and, drawn back over its outer end, a red tip.
     context->setLineWidth(kNeedleLineWidth);
     context->setFrameColor(kPeakBodyColor);
-    drawRay(context, peak, needleInnerRadius, needleOuterRadius);
+    drawRay(context, peak.thetaRadians, peak.fromRadius, peak.toRadius);
     context->setFrameColor(kPeakTipColor);
-    lineToRadius(context, peak, holdInnerRadius);
+    lineToRadius(context, peak.thetaRadians, holdInnerRadius);
 
-    if (showHold) {
+    if (hold.shown) {
         context->setFrameColor(kHoldColor);
-        drawRay(context, hold, holdInnerRadius, holdOuterRadius);
+        drawRay(context, hold.thetaRadians, hold.fromRadius, hold.toRadius);
     }
     setDirty(false);
 }

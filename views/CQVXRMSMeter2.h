@@ -16,4 +16,7 @@ public:
     velunor::Relaxed<float> peakValue{0.000001f};
     velunor::Relaxed<float> holdValue{0.000001f};
     velunor::Relaxed<float> rmsValue{0.000001f};
+
+protected:
+    Look currentLook() const override;
 };

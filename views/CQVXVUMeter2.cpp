@@ -29,25 +29,34 @@ CQVXVUMeter2::CQVXVUMeter2(const CPoint& origin, CControlListener* listener)
 
 CQVXVUMeter2::~CQVXVUMeter2() = default;
 
+CQVXMeter2::Look CQVXVUMeter2::currentLook() const {
+    Look look;
+    look.strokes[0] = {needleAngle(needleValue), needleInnerRadius, needleOuterRadius, true};
+    look.strokes[1] = {needleAngle(holdValue), holdInnerRadius, holdOuterRadius, showHold};
+    look.led = ledState;
+    // A tint beyond the strip would show no face at all.
+    look.tint = std::clamp<int32>(tintIndex, 0, velunor::scale::kVuTintCount - 1);
+    return look;
+}
+
 void CQVXVUMeter2::draw(CDrawContext* context) {
     if (!hasLed() || !faceBitmap->isLoaded()) {
         setDirty(false);
         return;
     }
-    // A tint beyond the strip would show no face at all.
-    const int32 tint = std::clamp<int32>(tintIndex, 0, velunor::scale::kVuTintCount - 1);
-    const CCoord frameTop = tint * kFace.height;
+    const Look look = currentLook();
+    const Stroke& needle = look.strokes[0];
+    const Stroke& hold = look.strokes[1];
+    const CCoord frameTop = look.tint * kFace.height;
 
     preparePen(context);
     faceBitmap->draw(context, size_, CPoint(0, frameTop));
     drawLed(context);
-    const double needle = needleAngle(needleValue);
-    const double hold = needleAngle(holdValue);
     context->setFrameColor(kNeedleColor);
-    drawRay(context, needle, needleInnerRadius, needleOuterRadius);
-    if (showHold) {
+    drawRay(context, needle.thetaRadians, needle.fromRadius, needle.toRadius);
+    if (hold.shown) {
         context->setFrameColor(kHoldColor);
-        drawRay(context, hold, holdInnerRadius, holdOuterRadius);
+        drawRay(context, hold.thetaRadians, hold.fromRadius, hold.toRadius);
     }
     faceBitmap->draw(context, stripRect, CPoint(0, frameTop + kFace.faceHeight));
     setDirty(false);

@@ -22,4 +22,7 @@ public:
     // Follows the BACKLIT setting, which may change on any thread; 0 warmest .. 4 coldest.
     velunor::Relaxed<int32> tintIndex{0};
     CRect stripRect;
+
+protected:
+    Look currentLook() const override;
 };

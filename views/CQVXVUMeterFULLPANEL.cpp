@@ -31,7 +31,7 @@ void CQVXVUMeterFULLPANEL::applyTint() {
     for (CQVXMeter2* view : {leftView(), rightView()})
         if (auto* vu = static_cast<CQVXVUMeter2*>(view)) {
             vu->tintIndex = tint;
-            vu->setDirty(true);
+            vu->invalidChanges();
         }
 }
 

@@ -196,14 +196,15 @@ void X11Frame::processEvents() {
 }
 
 void X11Frame::present(CDrawContext& backBuffer, const CRect& area) {
-    if (!window_) return;
+    presentAreas(backBuffer, std::span<const CRect>(&area, 1));
+}
+
+void X11Frame::presentAreas(CDrawContext& backBuffer, std::span<const CRect> areas) {
+    if (!window_ || areas.empty()) return;
     cairo_surface_t* source = backBuffer.getSurface();
     if (gc_) {
         backBuffer.flush();
         const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
-        CRect part = area;
-        part.bound(CRect(0, 0, std::min(w, width_), std::min(h, height_)));
-        if (part.isEmpty()) return;
         XImage* image = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
                                      reinterpret_cast<char*>(cairo_image_surface_get_data(source)),
                                      static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
@@ -211,16 +212,21 @@ void X11Frame::present(CDrawContext& backBuffer, const CRect& area) {
         if (!image) return;
         // cairo's pixels are native-endian 32-bit words; Xlib converts them for the server.
         image->byte_order = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? LSBFirst : MSBFirst;
-        const int x = static_cast<int>(std::floor(part.left)), y = static_cast<int>(std::floor(part.top));
-        XPutImage(display_, window_, gc_, image, x, y, x, y,
-                  static_cast<unsigned>(std::ceil(part.right) - x), static_cast<unsigned>(std::ceil(part.bottom) - y));
+        for (const CRect& area : areas) {
+            CRect part = area;
+            part.bound(CRect(0, 0, std::min(w, width_), std::min(h, height_)));
+            if (part.isEmpty()) continue;
+            const int x = static_cast<int>(std::floor(part.left)), y = static_cast<int>(std::floor(part.top));
+            XPutImage(display_, window_, gc_, image, x, y, x, y, static_cast<unsigned>(std::ceil(part.right) - x),
+                      static_cast<unsigned>(std::ceil(part.bottom) - y));
+        }
         image->data = nullptr;  // the pixels stay the back buffer's
         XDestroyImage(image);
     } else if (windowSurface_) {
         cairo_t* cr = cairo_create(windowSurface_);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, source, 0, 0);
-        cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
+        for (const CRect& area : areas) cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
         cairo_fill(cr);
         cairo_destroy(cr);
         cairo_surface_flush(windowSurface_);

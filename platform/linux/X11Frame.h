@@ -29,6 +29,8 @@ public:
 
     void processEvents() override;
     void present(CDrawContext& backBuffer, const CRect& area) override;
+    // All areas go out in one flush: one wake-up of the server per redraw, not one per area.
+    void presentAreas(CDrawContext& backBuffer, std::span<const CRect> areas) override;
     bool setSize(const CRect& size) override;
     bool takeKeyboardFocus() override;
     void releaseKeyboardFocus() override;

@@ -6,6 +6,7 @@
 #include "resources/artwork/Draw.h"
 #include "resources/artwork/Painters.h"
 #include "resources/artwork/Parts.h"
+#include "strips/LabelTape.h"
 
 namespace velunor::artwork {
 
@@ -76,7 +77,7 @@ void labelStrip(cairo_t* cr, const ResourceEntry& e, Meter m) {
     drawPanel(cr, 0, 0, e.width, e.height, s);
     topEdge(cr, e.width);
     // A strip of paper tape across the track label's place, with torn ends.
-    const double l = 19, r = 521, t = 4, b = 33;
+    const auto [l, t, r, b] = velunor::strip::kLabelTape;
     const auto tapePath = [&](double dx, double dy) {
         cairo_move_to(cr, l + dx, t + dy);
         cairo_line_to(cr, r + dx, t + dy);

@@ -25,7 +25,8 @@
 #include "editor/SteppedKnobs.h"
 #include "editor/StripActiveButton.h"
 #include "gui/VirtualKeys.h"
-#include "platform/linux/ProcessSettingsStore.h"
+#include "strips/LabelTape.h"
+#include "tests/support/FixtureFont.h"
 
 using namespace controlstest;
 namespace fs = std::filesystem;
@@ -35,40 +36,13 @@ namespace {
 // A free font of the fonts-liberation package, unlike the sans face the standard fonts find.
 constexpr const char* kFixtureFont = "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf";
 
-fs::path testFolder() {
-    const char* tmp = std::getenv("VELUNOR_TEST_TMP");
-    return fs::path(tmp ? tmp : "/tmp") / "manual folder";
-}
-
-// Copies the fixture font next to a manual and names that manual in the settings; once per process,
-// before anything asks for the private font.
-bool installFixtureFont(std::string& why) {
-    static bool done = false;
-    if (done) return true;
-    if (!fs::exists(kFixtureFont)) {
-        why = std::string("no fixture font at ") + kFixtureFont + " (is fonts-liberation installed?)";
-        return false;
-    }
-    const fs::path folder = testFolder();
-    fs::create_directories(folder);
-    fs::copy_file(kFixtureFont, folder / CQVXCustomFont::kFontFileName, fs::copy_options::overwrite_existing);
-    const fs::path manual = folder / "QVXVelunor User Manual Version 3.pdf";
-    std::ofstream(manual) << "%PDF-1.4\n";
-    velunor::installProcessSettingsStore();
-    auto key = velunor::settingsStore()->createForWriting();
-    if (!key || !key->setString("ManualPath", manual.c_str()) || !key->close()) {
-        why = "the settings store did not take ManualPath";
-        return false;
-    }
-    done = true;
-    return true;
-}
+fs::path testFolder() { return velunor::testing::fixtureFontFolder(); }
 
 class PrivateFont : public ControlsFixture {
 protected:
     void SetUp() override {
         std::string why;
-        if (!installFixtureFont(why)) GTEST_SKIP() << why;
+        if (!velunor::testing::installFixtureFont(kFixtureFont, why)) GTEST_SKIP() << why;
         ControlsFixture::SetUp();
     }
 };
@@ -133,8 +107,57 @@ TEST_F(PrivateFont, TheTapeLabelShowsItsTextAndEditsInTheFont) {
     EXPECT_GT(pixelsUnlike(frame->getBackBuffer(), tape->getViewSize(), guitest::frameColor(0)), 100);
     click(CPoint(100, 120));
     ASSERT_TRUE(tape->isEditing());
-    EXPECT_EQ(tape->getEditBox()->getFont(), CQVXCustomFont::get());
+    // The box types in the private face, at the size the name is written on the tape.
+    CFontDesc* boxFont = tape->getEditBox()->getFont();
+    EXPECT_EQ(boxFont, tape->getTapeFont());
+    auto* typed = dynamic_cast<QVXCoreTextFont*>(boxFont->getPlatformFont());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->getPath(), (testFolder() / "QVXVelunor.qxf").string());
+    EXPECT_LT(boxFont->getSize(), CQVXCustomFont::kSize);
     key(VKEY_ESCAPE);
+}
+
+// The track name on the label strip's own artwork: every pixel its letters ink, from the top of
+// a capital to the bottom of a descender, lies on the paper tape, for a short name and for one as
+// long and as wide as a track label can be.
+TEST_F(PrivateFont, TheTrackNameIsWrittenInsideTheTape) {
+    const auto& t = velunor::strip::kLabelTape;
+    const CRect tape(t.left, t.top, t.right, t.bottom);
+    CBitmap* strip = new CBitmap(34000);  // the open label strip of the VU meter
+    ASSERT_TRUE(strip->isLoaded());
+    auto* container = add(new CViewContainer(CRect(0, 0, strip->getWidth(), strip->getHeight())));
+    container->setBackground(strip);
+    auto* label = new CQVXTapeLabel(CRect(17, 1, 523, 35), &listener, strip);
+    strip->forget();
+    label->setTapeRect(tape);
+    container->addView(label);
+
+    auto picture = [&](const char* name) {
+        label->setText(name);
+        frame->idle();
+        std::vector<guitest::Rgba> pixels;
+        for (int y = 0; y < container->getHeight(); ++y)
+            for (int x = 0; x < container->getWidth(); ++x) pixels.push_back(guitest::pixelAt(frame->getBackBuffer(), x, y));
+        return pixels;
+    };
+    const auto bare = picture("");
+    const int width = static_cast<int>(container->getWidth());
+    for (const char* name : {"Jumpy gypsy quay, Bb", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "g"}) {
+        SCOPED_TRACE(name);
+        const auto written = picture(name);
+        int inked = 0, outside = 0, lowest = -1, highest = -1;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i] == bare[i]) continue;
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            ++inked;
+            outside += !tape.pointInside(CPoint(x, y));
+            lowest = std::max(lowest, y);
+            highest = highest < 0 ? y : std::min(highest, y);
+        }
+        EXPECT_GT(inked, 50) << "the name is written";
+        EXPECT_EQ(outside, 0) << "ink off the tape, rows " << highest << " to " << lowest;
+        EXPECT_LT(lowest, tape.bottom - 1) << "the lowest ink row lies above the tape's bottom edge";
+    }
 }
 
 // ---------------------------------------------------------------- the gallery
@@ -313,6 +336,8 @@ TEST_F(Gallery, EveryOwnControlInItsStates) {
     caption("tape label in the private font", 10, 314, 200);
     auto* tape = place(new CQVXTapeLabel(CRect(7, 328, 593, 367), &listener, strip));
     tape->setBackOffset(CPoint(0, 0));
+    const auto& paper = velunor::strip::kLabelTape;
+    tape->setTapeRect(CRect(7 + paper.left, 328 + paper.top, 7 + paper.right, 328 + paper.bottom));
     tape->setText("Lead vocal, take 3");
     strip->forget();
 

@@ -152,7 +152,7 @@ TEST_F(Controls, SliderFollowsADragKeepsTheGripAndStepsOnTheWheel) {
     frame->platformOnMouseUp(CPoint(400, 60), kLButton);
     EXPECT_FALSE(slider->isEditing());
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"begin 2", "end 2"}));
-    EXPECT_EQ(pixelAt(frame->getBackBuffer(), 210, 60), frameColor(0)) << "redrawn at once at the far end";
+    EXPECT_EQ(pixel(210, 60), frameColor(0)) << "redrawn at the far end";
 
     listener.changes.clear();
     frame->platformOnMouseWheel(CPoint(150, 60), kMouseWheelAxisY, -1.0f, 0);
@@ -243,7 +243,7 @@ TEST_F(Controls, HorizontalSwitchSelectsTheCellUnderThePointerAndFollowsADrag) {
     frame->platformOnMouseUp(CPoint(180, 5), kLButton);
     EXPECT_EQ(values(), (std::vector<float>{2.0f / 3.0f, 0.0f, 1.0f}));
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"begin 5", "end 5"}));
-    EXPECT_EQ(pixelAt(frame->getBackBuffer(), 120, 5), frameColor(3));
+    EXPECT_EQ(pixel(120, 5), frameColor(3));
 }
 
 TEST_F(Controls, RockerSwitchGoesToAnEndWhilePressedAndBackToRest) {

@@ -123,6 +123,20 @@ TEST(Bitmap, LoadsFromPngBytesAndRefusesOthers) {
     missing.draw(&out.context, CRect(0, 0, 10, 10));  // draws nothing, fails nothing
 }
 
+TEST(Bitmap, BitmapsOfOneResourceShareItsPixelsWhileAnyLives) {
+    constexpr int kResource = 10025;  // the strip button, on every strip
+    auto* first = new CBitmap(kResource);
+    auto* second = new CBitmap(kResource);
+    ASSERT_TRUE(first->isLoaded());
+    EXPECT_EQ(first->getSurface(), second->getSurface());
+    first->forget();
+    EXPECT_EQ(second->getWidth(), 12) << "the last user keeps the pixels";
+    second->forget();
+    CBitmap again(kResource);
+    EXPECT_TRUE(again.isLoaded()) << "decoded afresh once none was left";
+    EXPECT_EQ(again.getHeight(), 26);
+}
+
 TEST(DrawContext, LinesLieAtSubPixelPositions) {
     // A vertical anti-aliased line one pixel wide, centred on x = 10.5 covers column 10 fully;
     // centred on x = 10.25 it shares its ink between columns 9 and 10.

@@ -233,11 +233,12 @@ TEST_F(ViewTree, KeysGoToTheFocusViewUntilAClickElsewhere) {
                                              "edit:looseFocus", "other:down@10,60"}));
 }
 
-TEST_F(ViewTree, IdleRedrawsOnlyDirtyViewsAndInvalidDrawsAtOnce) {
+TEST_F(ViewTree, IdleRedrawsOnlyDirtyViewsAndInvalidatedAreas) {
     auto* a = new ProbeView(CRect(0, 0, 20, 20), "a", log);
     auto* b = new ProbeView(CRect(100, 0, 120, 20), "b", log);
     frame->addView(a);
     frame->addView(b);
+    frame->idle();
     const int aDraws = a->draws, bDraws = b->draws;
     frame->idle();
     EXPECT_EQ(a->draws, aDraws) << "nothing is dirty";
@@ -252,12 +253,52 @@ TEST_F(ViewTree, IdleRedrawsOnlyDirtyViewsAndInvalidDrawsAtOnce) {
     frame->idle();
     EXPECT_EQ(a->draws, aDraws + 1);
 
+    // Invalidating draws nothing at once: twice in one gesture is one draw, at the next idle.
     b->invalid();
+    b->invalid();
+    EXPECT_EQ(b->draws, bDraws);
+    frame->idle();
     EXPECT_EQ(b->draws, bDraws + 1);
     b->setVisible(false);
     b->setDirty();
     frame->idle();
     EXPECT_EQ(b->draws, bDraws + 1) << "hidden views are not drawn, not even as they hide";
+}
+
+// A view that an area drew only in part is still drawn whole when its own redraw comes; a view
+// taken out leaves its area to whatever lies under it.
+TEST_F(ViewTree, PartialRedrawsKeepDirtyViewsDirtyAndRemovedViewsLeaveNothingBehind) {
+    CBitmap* wide = makeFilmStrip(100, 20, 2);
+    auto* under = new CView(CRect(0, 0, 100, 20));
+    under->setBackground(wide);
+    auto* over = new CView(CRect(40, 0, 60, 40));
+    CBitmap* small = makeFilmStrip(20, 40, 2);
+    over->setBackground(small);
+    small->forget();
+    frame->addView(under);
+    frame->addView(over);
+    frame->idle();
+    ASSERT_EQ(pixelAt(frame->getBackBuffer(), 50, 30), frameColor(0));
+
+    // The view underneath changes and waits for its redraw while the one on top is invalidated
+    // and so draws the underneath view's middle in passing.
+    CBitmap* changed = makeFilmStrip(100, 20, 2);
+    cairo_t* cr = cairo_create(changed->getSurface());
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(changed->getSurface());
+    under->setBackground(changed);
+    changed->forget();
+    wide->forget();
+    over->invalid();
+    frame->idle();
+    EXPECT_EQ(pixelAt(frame->getBackBuffer(), 5, 5), (Rgba{0, 0, 255, 255})) << "the whole view, not the part";
+
+    frame->removeView(over);
+    frame->idle();
+    EXPECT_EQ(pixelAt(frame->getBackBuffer(), 50, 30), (Rgba{0, 0, 0, 255})) << "the frame's background";
+    EXPECT_EQ(pixelAt(frame->getBackBuffer(), 50, 10), (Rgba{0, 0, 255, 255})) << "the view that was underneath";
 }
 
 TEST_F(ViewTree, DrawingIsClippedToEachViewAndNestedContainersDrawAtTheirOffset) {

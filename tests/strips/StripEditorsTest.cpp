@@ -109,6 +109,7 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
     EXPECT_FLOAT_EQ(l->lagTimeControl()->getValue(), 0.5f);
     EXPECT_FLOAT_EQ(l->showButton()->getValue(), 1.0f);
     EXPECT_STREQ(l->trackLabel()->getText(), "Drums");
+    EXPECT_EQ(l->trackLabel()->getTapeRect(), CRect(19, 4, 521, 33)) << "the name is written on the strip's tape";
 
     StripLabelEditor* lc = label->get(StripForm::closed, 2);
     expectPlaced({

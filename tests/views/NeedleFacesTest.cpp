@@ -5,10 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "GuiTestSupport.h"
 #include "gui/CDrawContext.h"
+#include "tests/support/OffscreenPlatform.h"
 #include "views/CQVXPPMMeter2.h"
 #include "views/CQVXRMSMeter2.h"
 #include "views/CQVXVUMeter2.h"
@@ -313,4 +315,128 @@ TEST(NeedleFaces, AVuLevelWithoutAValueRestsTheNeedle) {
     broken.draw(b.context.get());
     for (int y = 0; y < kPanelHeight; ++y)
         for (int x = 0; x < kPanelWidth; ++x) ASSERT_EQ(a.at(x, y), b.at(x, y)) << x << "," << y;
+}
+
+namespace {
+
+// A front panel's face, as the editor shows it: a frame on a window that records what it is
+// asked to show, the panel's picture, and one needle view.
+template <typename Face>
+struct FaceOnScreen {
+    explicit FaceOnScreen(int panelPicture) {
+        setPlatformFactory(&platform);
+        frame = new CFrame(CRect(0, 0, kPanelWidth, kPanelHeight), &parent, nullptr);
+        auto* panel = new CViewContainer(CRect(0, 0, kPanelWidth, kPanelHeight));
+        if (panelPicture) {
+            CBitmap* picture = new CBitmap(panelPicture);
+            panel->setBackground(picture);
+            picture->forget();
+        }
+        face = new Face(kOrigin, nullptr);
+        panel->addView(face);
+        frame->addView(panel);
+        tick();  // the panel's first idle: the face is drawn whole once
+    }
+    ~FaceOnScreen() {
+        frame->close();
+        setPlatformFactory(nullptr);
+    }
+    FaceOnScreen(const FaceOnScreen&) = delete;
+    FaceOnScreen& operator=(const FaceOnScreen&) = delete;
+
+    velunor::testing::OffscreenWindow& window() {
+        return *static_cast<velunor::testing::OffscreenWindow*>(frame->getPlatformFrame());
+    }
+    // What one idle tick of the panel shows after new values: the areas it presented.
+    std::vector<CRect> tick() {
+        window().presented.clear();
+        face->invalidChanges();
+        frame->idle();
+        return window().presented;
+    }
+    Rgba at(int x, int y) const { return pixelAt(frame->getBackBuffer(), x, y); }
+
+    velunor::testing::OffscreenPlatform platform;
+    int parent = 0;
+    CFrame* frame = nullptr;
+    Face* face = nullptr;
+};
+
+double areaOf(const std::vector<CRect>& areas) {
+    return std::accumulate(areas.begin(), areas.end(), 0.0,
+                           [](double sum, const CRect& r) { return sum + r.getWidth() * r.getHeight(); });
+}
+
+// The face after partial redraws must look exactly as the same values drawn whole on a fresh one.
+template <typename Face>
+void expectSamePicture(FaceOnScreen<Face>& screen, const std::function<void(Face&)>& values, int panelPicture) {
+    FaceOnScreen<Face> fresh(panelPicture);
+    values(*fresh.face);
+    fresh.face->invalid();
+    fresh.frame->idle();
+    const CRect r = screen.face->getViewSize();
+    for (int y = static_cast<int>(r.top); y < r.bottom; ++y)
+        for (int x = static_cast<int>(r.left); x < r.right; ++x)
+            ASSERT_EQ(screen.at(x, y), fresh.at(x, y)) << x << "," << y;
+}
+
+}  // namespace
+
+// An idle tick at rest draws nothing; a moving needle costs its old and new place, the LED its
+// own rectangle, a tint the whole face; and what the screen then shows is the face drawn whole.
+TEST(NeedleFaces, EachTickRedrawsOnlyWhatMovedAndLooksAsIfDrawnWhole) {
+    const double faceArea = 250.0 * 116.0;
+    {
+        SCOPED_TRACE("RMS");
+        FaceOnScreen<CQVXRMSMeter2> screen(kRmsPanelId);
+        EXPECT_TRUE(screen.tick().empty()) << "nothing changed";
+        screen.face->peakValue = 0.5f;
+        screen.face->rmsValue = 0.25f;
+        const auto moved = screen.tick();
+        EXPECT_FALSE(moved.empty());
+        EXPECT_LT(areaOf(moved), 0.5 * faceArea);
+        screen.face->rmsValue = std::nextafter(0.25f, 1.0f);
+        EXPECT_TRUE(screen.tick().empty()) << "a move no pixel shows";
+        screen.face->ledState = CQVXMeter2::kLedBright;
+        EXPECT_EQ(screen.tick(), std::vector<CRect>{screen.face->ledRect});
+        screen.face->showHold = true;
+        screen.face->holdValue = 0.9f;
+        const auto hold = screen.tick();
+        EXPECT_FALSE(hold.empty());
+        EXPECT_LT(areaOf(hold), 0.1 * faceArea) << "only the marker's short stroke";
+        expectSamePicture<CQVXRMSMeter2>(screen, [](CQVXRMSMeter2& f) {
+            f.peakValue = 0.5f;
+            f.rmsValue = std::nextafter(0.25f, 1.0f);
+            f.ledState = CQVXMeter2::kLedBright;
+            f.showHold = true;
+            f.holdValue = 0.9f;
+        }, kRmsPanelId);
+    }
+    {
+        SCOPED_TRACE("PPM");
+        FaceOnScreen<CQVXPPMMeter2> screen(kPpmPanelId);
+        screen.face->needleValue = static_cast<float>(scale::ppmMarkLevel(6));
+        const auto moved = screen.tick();
+        EXPECT_FALSE(moved.empty());
+        EXPECT_LT(areaOf(moved), 0.5 * faceArea);
+        screen.face->needleValue = static_cast<float>(scale::ppmMarkLevel(5));
+        EXPECT_FALSE(screen.tick().empty());
+        expectSamePicture<CQVXPPMMeter2>(screen, [](CQVXPPMMeter2& f) {
+            f.needleValue = static_cast<float>(scale::ppmMarkLevel(5));
+        }, kPpmPanelId);
+    }
+    {
+        SCOPED_TRACE("VU");
+        FaceOnScreen<CQVXVUMeter2> screen(0);
+        screen.face->needleValue = 0.7f;
+        EXPECT_LT(areaOf(screen.tick()), 0.5 * faceArea);
+        screen.face->tintIndex = 3;
+        EXPECT_EQ(screen.tick(), std::vector<CRect>{screen.face->getViewSize()}) << "a new tint is a new face";
+        screen.face->needleValue = 1.2f;
+        screen.tick();
+        expectSamePicture<CQVXVUMeter2>(screen, [](CQVXVUMeter2& f) {
+            f.needleValue = 1.2f;
+            f.tintIndex = 3;
+        }, 0);
+    }
 }
