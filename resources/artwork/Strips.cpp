@@ -77,7 +77,9 @@ void labelStrip(cairo_t* cr, const ResourceEntry& e, Meter m) {
     drawPanel(cr, 0, 0, e.width, e.height, s);
     topEdge(cr, e.width);
     // A strip of paper tape across the track label's place, with torn ends.
-    const auto [l, t, r, b] = velunor::strip::kLabelTape;
+    // Plain copies: clang 14 cannot capture structured bindings in a lambda.
+    const double l = velunor::strip::kLabelTape.left, t = velunor::strip::kLabelTape.top;
+    const double r = velunor::strip::kLabelTape.right, b = velunor::strip::kLabelTape.bottom;
     const auto tapePath = [&](double dx, double dy) {
         cairo_move_to(cr, l + dx, t + dy);
         cairo_line_to(cr, r + dx, t + dy);
