@@ -191,6 +191,8 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
     std::array<CQVXMeter2*, 2> views{session.shown().leftView(), session.shown().rightView()};
     FacePixels pixels(session.frame(), areas);
     double cpuUs = 0;
+    std::vector<double> wallUs;
+    wallUs.reserve(static_cast<std::size_t>(state.max_iterations));
     long presentedBoth = 0;
     double presentedArea = 0, presentedAreas = 0;
     for (auto _ : state) {
@@ -207,7 +209,8 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
         const auto end = std::chrono::steady_clock::now();
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         cpuUs += (c1.tv_sec - c0.tv_sec) * 1e6 + (c1.tv_nsec - c0.tv_nsec) * 1e-3;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        wallUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.SetIterationTime(wallUs.back() * 1e-6);
         ++tick;
 
         const auto changed = pixels.changed();
@@ -226,6 +229,14 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
         }
     }
     state.counters["cpu_us"] = benchmark::Counter(cpuUs, benchmark::Counter::kAvgIterations);
+    // And the median tick's wall time: on a shared machine the mean also holds the few ticks that
+    // waited for the processor while other programs ran, which lift it far above what a tick
+    // usually costs, and by a different amount in every run.
+    if (!wallUs.empty()) {
+        const auto middle = wallUs.begin() + static_cast<std::ptrdiff_t>(wallUs.size() / 2);
+        std::nth_element(wallUs.begin(), middle, wallUs.end());
+        state.counters["median_us"] = *middle;
+    }
     if (window) {
         state.counters["both_faces_redrawn"] =
             benchmark::Counter(static_cast<double>(presentedBoth), benchmark::Counter::kAvgIterations);
