@@ -453,10 +453,11 @@ TEST(TempleteThreads, FilterChangesFromAnotherThreadTakeEffectAsWholeDesigns) {
             automation.join();
             SCOPED_TRACE(::testing::Message() << rate << " Hz, blocks of " << block << ", " << changesWhileProcessing
                                               << " changes, between blocks up to " << betweenBlocks);
-            // Where the other thread's jumps fall among the blocks differs from run to run, and so
-            // does the largest transient they ring up: twice the single thread's largest leaves
-            // room for that.
-            EXPECT_LE(threaded, 2.0f * betweenBlocks);
+            // Where the other thread's jumps fall among the samples differs from run to run, and
+            // so does the largest transient they ring up: a busy machine has rung up 2.6 times the
+            // single thread's largest. A recursion that mixes two designs runs away by orders of
+            // magnitude (1e10, infinity), so ten times still tells the two apart.
+            EXPECT_LE(threaded, 10.0f * betweenBlocks);
         }
     }
 }
