@@ -3,8 +3,8 @@
 # architecture), cross-builds QVXVelunor_x64.dll (build-win64/) and QVXVelunor.dll (build-win32/)
 # with warnings as errors, and runs their tests under Wine, each architecture in a fresh Wine
 # prefix without a display: the audio core's unit tests, the DLL loaded as a Windows host loads
-# it, its export and import tables, and the meters' readings compared bit for bit with those of
-# the Linux build of the same sources.
+# it, its export and import tables, the meters' readings compared bit for bit with those of
+# the Linux build of the same sources, and the desktop shell.
 #   scripts/windows-test.sh [LINUX_BUILD_DIR]    # default build/, built here when it is missing
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +26,16 @@ build() {
   cmake --build "$1" -j2
 }
 # Making a Wine prefix mostly waits for Wine: each is made in the background while other work runs.
-fresh_prefix() { cmake --build "$1" --target fresh_wine_prefix >"$1/fresh_wine_prefix.log" 2>&1; }
+# Its windows are made by Wine's null graphics driver, as there is no display (the message box
+# tests need windows); the setting takes effect once the prefix's Wine processes have ended.
+fresh_prefix() {
+  {
+    cmake --build "$1" --target fresh_wine_prefix &&
+      env -u DISPLAY WINEPREFIX="$PWD/$1/wine-prefix" WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\Drivers' \
+        /v Graphics /d null /f &&
+      WINEPREFIX="$PWD/$1/wine-prefix" wineserver -w
+  } >"$1/fresh_wine_prefix.log" 2>&1
+}
 
 build build-win64 MinGW-w64-x86_64
 fresh_prefix build-win64 &
