@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -109,33 +110,31 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
+// The text is the one static control that says something (the icon's says nothing).
+BOOL CALLBACK collectText(HWND child, LPARAM box) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    std::wstring text = windowText(child);
+    if (_wcsicmp(className, L"Static") == 0 && !text.empty()) reinterpret_cast<BoxWindow*>(box)->text = text;
+    return TRUE;
+}
+
+BOOL CALLBACK collectBox(HWND window, LPARAM list) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (process != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    BoxWindow box{window, windowText(window), {}};
+    EnumChildWindows(window, collectText, reinterpret_cast<LPARAM>(&box));
+    reinterpret_cast<std::vector<BoxWindow>*>(list)->push_back(box);
+    return TRUE;
+}
+
 std::vector<BoxWindow> messageBoxesUp() {
     std::vector<BoxWindow> found;
-    EnumWindows(
-        [](HWND window, LPARAM list) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (process != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(window))
-                return TRUE;
-            BoxWindow box{window, windowText(window), {}};
-            // The text is the one static control that says something (the icon's says nothing).
-            EnumChildWindows(
-                window,
-                [](HWND child, LPARAM boxPointer) -> BOOL {
-                    wchar_t childClass[16] = {};
-                    GetClassNameW(child, childClass, 16);
-                    std::wstring text = windowText(child);
-                    if (_wcsicmp(childClass, L"Static") == 0 && !text.empty())
-                        reinterpret_cast<BoxWindow*>(boxPointer)->text = text;
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
-            reinterpret_cast<std::vector<BoxWindow>*>(list)->push_back(box);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(collectBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
