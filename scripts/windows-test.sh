@@ -21,7 +21,9 @@ cmake --build "$linux_build" -j2 --target velunor_meter_readings
 
 # dir toolchain [cmake arguments ...]: configures and builds one architecture.
 build() {
-  cmake -S . -B "$1" -G Ninja -DVELUNOR_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$2.cmake" \
+  # An absolute path: on a second run CMake keeps the path as given, and the pkg-config test
+  # includes the toolchain file from its own folder.
+  cmake -S . -B "$1" -G Ninja -DVELUNOR_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$2.cmake" \
     -DVELUNOR_LINUX_READINGS="$PWD/$linux_build/bin/velunor_meter_readings" "${@:3}"
   cmake --build "$1" -j2
 }
