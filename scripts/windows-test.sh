@@ -4,7 +4,8 @@
 # with warnings as errors, and runs their tests under Wine, each architecture in a fresh Wine
 # prefix without a display: the audio core's unit tests, the DLL loaded as a Windows host loads
 # it, its export and import tables, the meters' readings compared bit for bit with those of
-# the Linux build of the same sources, and the desktop shell.
+# the Linux build of the same sources, and the desktop shell. Last it builds the installer with
+# NSIS and runs it under Wine in both prefixes (scripts/windows-installer-test.sh).
 #   scripts/windows-test.sh [LINUX_BUILD_DIR]    # default build/, built here when it is missing
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,11 +14,12 @@ linux_build=${1:-build}
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 dpkg --print-foreign-architectures | grep -qx i386 || "${sudo_cmd[@]}" dpkg --add-architecture i386
-scripts/install-deps.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 nsis
 
-# The Linux side of the comparison: the readings program of the same sources.
+# The Linux side of the comparison: the readings program of the same sources; and the manual that
+# the installer carries.
 [ -f "$linux_build/CMakeCache.txt" ] || cmake -S . -B "$linux_build" -G Ninja -DVELUNOR_WERROR=ON
-cmake --build "$linux_build" -j2 --target velunor_meter_readings
+cmake --build "$linux_build" -j2 --target velunor_meter_readings velunor_manual
 
 # dir toolchain [cmake arguments ...]: configures and builds one architecture.
 build() {
@@ -48,6 +50,9 @@ build build-win32 MinGW-w64-i686 \
 wait "$win64_prefix" || { cat build-win64/fresh_wine_prefix.log; exit 1; }
 fresh_prefix build-win32 &
 win32_prefix=$!
+setup=$(scripts/windows-installer.sh "$linux_build" build-win64 build-win32 | tail -n 1)
 ctest --test-dir build-win64 --output-on-failure -j2 --timeout 300
+scripts/windows-installer-test.sh "$setup" build-win64 build-win32 "$linux_build"
 wait "$win32_prefix" || { cat build-win32/fresh_wine_prefix.log; exit 1; }
 ctest --test-dir build-win32 --output-on-failure -j2 --timeout 300
+scripts/windows-installer-test.sh "$setup" build-win32 build-win64 "$linux_build"
