@@ -1,29 +1,16 @@
 #include "presets/CPresetSystemEditor.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "core/SettingsStore.h"
 #include "gui/CControl.h"
 #include "platform/DesktopShell.h"
+#include "platform/WorkingFolder.h"
 
 namespace {
 
 // "ManualPath" holds at most 1024 UTF-16 characters, which take at most three bytes each in UTF-8.
 constexpr std::size_t kManualPathBytes = 3 * 1024 + 1;
-
-// The whole working folder, however long; empty when there is none (it was removed, or is not
-// reachable any more).
-std::string workingFolder() {
-    std::vector<char> buffer(256);
-    while (true) {
-        if (::getcwd(buffer.data(), buffer.size())) return std::string(buffer.data());
-        if (errno != ERANGE) return {};
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 // Empty when the value is missing, or longer than a registry path may be: a cut path names some
 // other file.
@@ -42,7 +29,7 @@ std::string readManualPath() {
 }  // namespace
 
 CPresetSystemEditor::CPresetSystemEditor(AudioEffect* effect)
-    : AEffGUIEditor(effect), currentFolder_(workingFolder()) {}
+    : AEffGUIEditor(effect), currentFolder_(velunor::workingFolder()) {}
 
 CPresetSystemEditor::~CPresetSystemEditor() {
     velunor::documentOpener().forget(this);

@@ -18,6 +18,16 @@ std::optional<std::wstring> toUtf16(std::string_view text) {
     return wide;
 }
 
+std::wstring toUtf16Replacing(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX) return {};
+    const int bytes = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, wide.data(), length);
+    return wide;
+}
+
 std::string toUtf8(std::wstring_view text) {
     if (text.empty() || text.size() > INT_MAX) return {};
     const int units = static_cast<int>(text.size());
