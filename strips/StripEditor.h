@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CGeometry.h"
 
 class CBitmap;

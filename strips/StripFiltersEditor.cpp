@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "editor/COnOffButtonH.h"
-#include "editor/CMyTextEdit.h"
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXOnOffButton.h"
-#include "editor/CQVXSlider.h"
-#include "editor/NumberText.h"
-#include "editor/StripActiveButton.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CMyTextEdit.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXOnOffButton.h"
+#include "controls/CQVXSlider.h"
+#include "controls/NumberText.h"
+#include "controls/StripActiveButton.h"
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CFontDesc.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/COnOffButtonH.h"
-#include "editor/CQVXLatencyControl.h"
-#include "editor/CQVXTapeLabel.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CQVXLatencyControl.h"
+#include "controls/CQVXTapeLabel.h"
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CMovieBitmap.h"

@@ -1,8 +1,8 @@
 #include "views/BackPanel.h"
 
-#include "editor/CQVXCalibrationControl.h"
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXCalibrationControl.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXOnOffButton.h"
 #include "effect/Templete.h"
 #include "gui/CBitmap.h"
 #include "gui/CFontDesc.h"

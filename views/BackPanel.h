@@ -12,7 +12,7 @@
 #include <span>
 #include <type_traits>
 
-#include "editor/CAnimKnob4.h"
+#include "controls/CAnimKnob4.h"
 #include "effect/ParameterTable.h"
 #include "gui/CGeometry.h"
 #include "host/VstAbi.h"

@@ -1,6 +1,6 @@
 #include "views/CQVXBackPanelContainer.h"
 
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXOnOffButton.h"
 #include "gui/CControlListener.h"
 
 CQVXBackPanelContainer::CQVXBackPanelContainer(const CRect& size, CControlListener* listener)

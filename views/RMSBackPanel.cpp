@@ -1,7 +1,7 @@
 #include "views/RMSBackPanel.h"
 
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXOnOffButton.h"
 #include "effect/Templete.h"
 #include "gui/CBitmap.h"
 #include "gui/CTextLabel.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "editor/SteppedKnobs.h"
+#include "controls/SteppedKnobs.h"
 #include "views/BackPanel.h"
 
 class VUBackPanel : public BackPanel {

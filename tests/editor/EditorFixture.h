@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/CHelpHintLabel.h"
 #include "core/EditorFactory.h"
-#include "editor/CHelpHintLabel.h"
 #include "editor/TemepleteEditor.h"
 #include "effect/LastChoices.h"
 #include "effect/Templete.h"

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/CQVXTextEdit.h"
 #include "core/EditorFactory.h"
-#include "editor/CQVXTextEdit.h"
 #include "editor/TemepleteEditor.h"
 #include "effect/Templete.h"
 #include "gui/CFrame.h"

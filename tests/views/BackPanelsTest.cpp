@@ -10,9 +10,9 @@
 #include <string>
 
 #include "tests/gui/GuiTestSupport.h"
-#include "editor/CAnimKnob4.h"
-#include "editor/CQVXCalibrationControl.h"
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CAnimKnob4.h"
+#include "controls/CQVXCalibrationControl.h"
+#include "controls/CQVXOnOffButton.h"
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/CMovieBitmap.h"

@@ -1,4 +1,4 @@
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 
 namespace velunor::editor {
 

@@ -1,6 +1,6 @@
-#include "editor/CQVXHorizontalSwitch.h"
+#include "controls/CQVXHorizontalSwitch.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 
 bool CQVXHorizontalSwitch::onWheel(const CPoint&, const float& distance, const CButtonState&) {
     const int32 n = getNumSubPixmaps();

@@ -2,7 +2,7 @@
 // The back panels' stepped knobs: a value maps to a step, and each step to the frame of the knob
 // strip that points at its engraved label. Only the drawing differs from CAnimKnob4.
 
-#include "editor/CAnimKnob4.h"
+#include "controls/CAnimKnob4.h"
 
 // VU BACKLIT: five steps.
 class CVuBackLitKnob : public CAnimKnob4 {

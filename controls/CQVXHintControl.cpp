@@ -1,6 +1,6 @@
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXHintControl.h"
 
-#include "editor/CHelpHintLabel.h"
+#include "controls/CHelpHintLabel.h"
 
 void CQVXHintControl::showHint(int32 tag, float value, const int32* zone) {
     if (hintLabel_) hintLabel_->setHintText(tag, value, zone);

@@ -1,6 +1,6 @@
-#include "editor/CQVXMeterSelectorControl.h"
+#include "controls/CQVXMeterSelectorControl.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 
 CQVXMeterSelectorControl::CQVXMeterSelectorControl(const CRect& size, CControlListener* listener, CBitmap* bitmap)

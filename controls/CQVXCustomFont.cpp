@@ -1,9 +1,9 @@
-#include "editor/CQVXCustomFont.h"
+#include "controls/CQVXCustomFont.h"
 
 #include <vector>
 
+#include "controls/QVXCoreTextFont.h"
 #include "core/SettingsStore.h"
-#include "editor/QVXCoreTextFont.h"
 
 namespace {
 constexpr const char* kManualPathValue = "ManualPath";

@@ -1,4 +1,4 @@
-#include "editor/CFrontReferenceControl.h"
+#include "controls/CFrontReferenceControl.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "editor/CQVXSlider.h"
+#include "controls/CQVXSlider.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 

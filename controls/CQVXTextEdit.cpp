@@ -1,4 +1,4 @@
-#include "editor/CQVXTextEdit.h"
+#include "controls/CQVXTextEdit.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,8 +3,8 @@
 // the pointer passes over the handle, Shift drags finely, a double click sets the default value.
 // The AH form is the trim and filter frequency slider: inactive while PROCESS is off.
 
-#include "editor/CQVXActiveControl.h"
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXActiveControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CSlider.h"
 
 class CQVXSlider : public CSlider {

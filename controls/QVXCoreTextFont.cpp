@@ -1,4 +1,4 @@
-#include "editor/QVXCoreTextFont.h"
+#include "controls/QVXCoreTextFont.h"
 
 #include <algorithm>
 

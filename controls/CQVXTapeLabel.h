@@ -6,7 +6,7 @@
 // idle; the edit box types in the same face and size. Its text may hold 38 bytes, the track
 // label's length.
 
-#include "editor/CMyTextEdit.h"
+#include "controls/CMyTextEdit.h"
 
 class CQVXTapeLabel : public CMyTextEdit {
 public:

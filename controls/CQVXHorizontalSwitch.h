@@ -2,8 +2,8 @@
 // The panels' multi-position switches: the library's horizontal switch, plus the wheel stepping
 // one position per notch. The AH form is the filter slope switch, inactive while PROCESS is off.
 
-#include "editor/CQVXActiveControl.h"
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXActiveControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CHorizontalSwitch.h"
 
 class CQVXHorizontalSwitch : public CHorizontalSwitch {

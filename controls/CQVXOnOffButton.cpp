@@ -1,6 +1,6 @@
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXOnOffButton.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 
 CQVXOnOffButton::CQVXOnOffButton(const CRect& size, CControlListener* listener, int32 tag, CBitmap* bitmap)

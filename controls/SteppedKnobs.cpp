@@ -1,4 +1,4 @@
-#include "editor/SteppedKnobs.h"
+#include "controls/SteppedKnobs.h"
 
 #include <algorithm>
 

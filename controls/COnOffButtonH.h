@@ -2,7 +2,7 @@
 // The library's on/off button with a hint: the strip editors' open/close buttons. Unlike the
 // panels' own buttons its hint is not refreshed by a click.
 
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/COnOffButton.h"
 
 class COnOffButtonH : public COnOffButton, public CQVXHintControl {

@@ -1,4 +1,4 @@
-#include "editor/CMyTextEdit.h"
+#include "controls/CMyTextEdit.h"
 
 CMyTextEdit::CMyTextEdit(const CRect& size, CControlListener* listener, int32 tag, const char* text,
                          CBitmap* background, bool useOwnFont)

@@ -3,8 +3,8 @@
 // RMS and PPM (wrapping), the middle opens or closes the back panel through an embedded button
 // with tag 65. The arrow under the pointer lights, and the hint names the meter it selects.
 
-#include "editor/CQVXHintControl.h"
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXHintControl.h"
+#include "controls/CQVXOnOffButton.h"
 
 class CQVXMeterSelectorControl : public CControl, public CQVXHintControl {
 public:

@@ -1,4 +1,4 @@
-#include "editor/CHelpHintLabel.h"
+#include "controls/CHelpHintLabel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "editor/CQVXLatencyControl.h"
+#include "controls/CQVXLatencyControl.h"
 
 #include <cmath>
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 

@@ -1,4 +1,4 @@
-#include "editor/NumberText.h"
+#include "controls/NumberText.h"
 
 #include <charconv>
 #include <cmath>

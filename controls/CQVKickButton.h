@@ -2,7 +2,7 @@
 // A momentary button with a hover frame: frame 0 normal, 1 hovered, 2 pressed. It reports the
 // press (value 1) and not the release.
 
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CKickButton.h"
 
 class CQVKickButton : public CKickButton {

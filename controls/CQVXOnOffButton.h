@@ -2,8 +2,8 @@
 // The panels' two-state buttons (off on top, on below), with the wheel as a second way to switch,
 // and their hint (H) and hint-plus-active (AH) forms.
 
-#include "editor/CQVXActiveControl.h"
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXActiveControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CControl.h"
 
 class CQVXOnOffButton : public CControl {

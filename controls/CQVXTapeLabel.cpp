@@ -1,10 +1,10 @@
-#include "editor/CQVXTapeLabel.h"
+#include "controls/CQVXTapeLabel.h"
 
 #include <array>
 #include <cmath>
 
-#include "editor/CQVXCustomFont.h"
-#include "editor/QVXCoreTextFont.h"
+#include "controls/CQVXCustomFont.h"
+#include "controls/QVXCoreTextFont.h"
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
 #include "gui/CFrame.h"

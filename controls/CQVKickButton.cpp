@@ -1,4 +1,4 @@
-#include "editor/CQVKickButton.h"
+#include "controls/CQVKickButton.h"
 
 #include "gui/CBitmap.h"
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "editor/CAnimKnob4.h"
-#include "editor/CQVXHintControl.h"
+#include "controls/CAnimKnob4.h"
+#include "controls/CQVXHintControl.h"
 
 class CFrontReferenceControl : public CAnimKnob4, public CQVXHintControl {
 public:

@@ -1,6 +1,6 @@
-#include "editor/CQVXCalibrationControl.h"
+#include "controls/CQVXCalibrationControl.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 
 namespace {

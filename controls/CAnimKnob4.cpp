@@ -1,6 +1,6 @@
-#include "editor/CAnimKnob4.h"
+#include "controls/CAnimKnob4.h"
 
-#include "editor/WheelStepping.h"
+#include "controls/WheelStepping.h"
 #include "gui/CBitmap.h"
 
 CAnimKnob4::CAnimKnob4(const CRect& size, CControlListener* listener, int32 tag, int32 subPixmaps,

@@ -3,9 +3,9 @@
 // constructed with that bitmap and keeps its background offset at its own top-left corner. The AH
 // form (the trim and filter frequency fields) opens no edit while PROCESS is off.
 
-#include "editor/CQVXActiveControl.h"
-#include "editor/CQVXHintControl.h"
-#include "editor/CQVXTextEdit.h"
+#include "controls/CQVXActiveControl.h"
+#include "controls/CQVXHintControl.h"
+#include "controls/CQVXTextEdit.h"
 
 class CMyTextEdit : public CQVXTextEdit {
 public:

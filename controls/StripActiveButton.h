@@ -2,7 +2,7 @@
 // A filter strip button that looks dimmed while it is on but PROCESS is off: frame 0 off, frame 1
 // on and inactive, frame 2 on and active.
 
-#include "editor/CQVXOnOffButton.h"
+#include "controls/CQVXOnOffButton.h"
 
 class StripActiveButton : public CQVXOnOffButtonAH {
 public:
