@@ -2,12 +2,12 @@
 
 #include "editor/MyFrame.h"
 #include "effect/Templete.h"
+#include "panels/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXPPMMeterFULLPANEL.h"
+#include "panels/CQVXRMSMeterFULLPANEL.h"
+#include "panels/CQVXVUMeterFULLPANEL.h"
 #include "strips/StripFiltersSafeEditor.h"
 #include "strips/StripLabelSafeEditor.h"
-#include "views/CQVXMeterFULLPANEL.h"
-#include "views/CQVXPPMMeterFULLPANEL.h"
-#include "views/CQVXRMSMeterFULLPANEL.h"
-#include "views/CQVXVUMeterFULLPANEL.h"
 
 namespace {
 

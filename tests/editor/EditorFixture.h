@@ -16,8 +16,8 @@
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
 #include "meters/CalibrationStores.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 #include "tests/support/OffscreenPlatform.h"
-#include "views/CQVXMeterFULLPANEL.h"
 
 namespace editortest {
 

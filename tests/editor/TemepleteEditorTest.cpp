@@ -12,9 +12,9 @@
 #include "controls/CQVXSlider.h"
 #include "controls/CFrontReferenceControl.h"
 #include "gui/VirtualKeys.h"
+#include "panels/CQVXVUMeterFULLPANEL.h"
 #include "tests/editor/EditorFixture.h"
 #include "views/CQVXVUMeter2.h"
-#include "views/CQVXVUMeterFULLPANEL.h"
 #include "views/LevelClamp.h"
 
 namespace editortest {

@@ -1,4 +1,4 @@
-#include "views/CQVXBackPanelContainer.h"
+#include "panels/CQVXBackPanelContainer.h"
 
 #include "controls/CQVXOnOffButton.h"
 #include "gui/CControlListener.h"

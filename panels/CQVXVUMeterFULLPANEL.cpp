@@ -1,9 +1,9 @@
-#include "views/CQVXVUMeterFULLPANEL.h"
+#include "panels/CQVXVUMeterFULLPANEL.h"
 
 #include <cmath>
 
+#include "panels/VUBackPanel.h"
 #include "views/CQVXVUMeter2.h"
-#include "views/VUBackPanel.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
-// The PPM's front panel: two PPM faces.
+// The RMS meter's front panel: two faces, each with a quasi-peak and an RMS needle.
 
-#include "views/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 
-class CQVXPPMMeterFULLPANEL : public CQVXMeterFULLPANEL {
+class CQVXRMSMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:
-    static constexpr int32 kReferenceIndex = 93;
+    static constexpr int32 kReferenceIndex = 72;
 
     using CQVXMeterFULLPANEL::CQVXMeterFULLPANEL;
 

@@ -1,4 +1,4 @@
-#include "views/PPMBackPanel.h"
+#include "panels/PPMBackPanel.h"
 
 #include "controls/CQVXHorizontalSwitch.h"
 #include "controls/CQVXOnOffButton.h"

@@ -1,8 +1,8 @@
-#include "views/CQVXPPMMeterFULLPANEL.h"
+#include "panels/CQVXPPMMeterFULLPANEL.h"
 
+#include "panels/PPMBackPanel.h"
 #include "views/CQVXPPMMeter2.h"
 #include "views/LevelClamp.h"
-#include "views/PPMBackPanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "views/BackPanel.h"
+#include "panels/BackPanel.h"
 
 #include "controls/CQVXCalibrationControl.h"
 #include "controls/CQVXHorizontalSwitch.h"
@@ -10,7 +10,7 @@
 #include "gui/CMovieBitmap.h"
 #include "gui/CTextLabel.h"
 #include "meters/MeterEngine.h"
-#include "views/CQVXBackPanelContainer.h"
+#include "panels/CQVXBackPanelContainer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The VU meter's front panel: two VU faces, tinted by the BACKLIT setting.
 
-#include "views/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 
 class CQVXVUMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:

@@ -1,4 +1,4 @@
-#include "views/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 
 #include <cmath>
 

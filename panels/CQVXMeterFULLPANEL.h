@@ -16,7 +16,7 @@
 #include "gui/CViewContainer.h"
 #include "host/VstAbi.h"
 #include "meters/MeterEngine.h"
-#include "views/BackPanel.h"
+#include "panels/BackPanel.h"
 
 class CFrontReferenceControl;
 class CHelpHintLabel;

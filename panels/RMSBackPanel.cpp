@@ -1,4 +1,4 @@
-#include "views/RMSBackPanel.h"
+#include "panels/RMSBackPanel.h"
 
 #include "controls/CQVXHorizontalSwitch.h"
 #include "controls/CQVXOnOffButton.h"

@@ -1,11 +1,11 @@
 #pragma once
-// The RMS meter's front panel: two faces, each with a quasi-peak and an RMS needle.
+// The PPM's front panel: two PPM faces.
 
-#include "views/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 
-class CQVXRMSMeterFULLPANEL : public CQVXMeterFULLPANEL {
+class CQVXPPMMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:
-    static constexpr int32 kReferenceIndex = 72;
+    static constexpr int32 kReferenceIndex = 93;
 
     using CQVXMeterFULLPANEL::CQVXMeterFULLPANEL;
 

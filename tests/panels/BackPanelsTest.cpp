@@ -19,12 +19,12 @@
 #include "gui/CTextLabel.h"
 #include "host/AEffEditor.h"
 #include "meters/MeterSettings.h"
+#include "panels/CQVXBackPanelContainer.h"
+#include "panels/PPMBackPanel.h"
+#include "panels/RMSBackPanel.h"
+#include "panels/VUBackPanel.h"
 #include "platform/linux/LinuxPlatformFactory.h"
 #include "tests/effect/EffectFixture.h"
-#include "views/CQVXBackPanelContainer.h"
-#include "views/PPMBackPanel.h"
-#include "views/RMSBackPanel.h"
-#include "views/VUBackPanel.h"
 
 using velunor::testing::testHost;
 

@@ -1,10 +1,10 @@
-#include "views/CQVXRMSMeterFULLPANEL.h"
+#include "panels/CQVXRMSMeterFULLPANEL.h"
 
 #include <cmath>
 
+#include "panels/RMSBackPanel.h"
 #include "views/CQVXRMSMeter2.h"
 #include "views/LevelClamp.h"
-#include "views/RMSBackPanel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "views/VUBackPanel.h"
+#include "panels/VUBackPanel.h"
 
 #include "controls/CQVXHorizontalSwitch.h"
 #include "controls/CQVXOnOffButton.h"

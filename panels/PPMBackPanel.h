@@ -1,13 +1,13 @@
 #pragma once
-// The VU meter's settings: reference, integration, hold, face tint, LED reference and overs,
-// mid attenuation, needle type and measurement.
+// The PPM's settings: reference, integration, hold and fall-back, LED reference and overs, mid
+// attenuation and measurement.
 
 #include <array>
 
 #include "controls/SteppedKnobs.h"
-#include "views/BackPanel.h"
+#include "panels/BackPanel.h"
 
-class VUBackPanel : public BackPanel {
+class PPMBackPanel : public BackPanel {
 public:
     using BackPanel::BackPanel;
 
@@ -19,21 +19,21 @@ public:
 
 private:
     velunor::MeterEngine& engine() const override;
-    bool ownsTag(VstInt32 tag) const override { return tag >= velunor::kFirstVuSetting && tag <= velunor::kLastVuSetting; }
-    std::array<CControl*, 9> controls() const;
-    std::array<ValueLabel, 3> valueLabels() const;
+    bool ownsTag(VstInt32 tag) const override { return tag >= velunor::kFirstPpmSetting && tag <= velunor::kLastPpmSetting; }
+    std::array<CControl*, 8> controls() const;
+    std::array<ValueLabel, 4> valueLabels() const;
 
     CAnimKnob4* referenceKnob = nullptr;
     CAnimKnob4* integrationKnob = nullptr;
     CAnimKnob4* holdKnob = nullptr;
-    CVuBackLitKnob* backLitKnob = nullptr;
-    CVuLedRefKnob* ledRefKnob = nullptr;
-    CVuOverLedKnob* oversKnob = nullptr;
+    CAnimKnob4* fallBackKnob = nullptr;
+    CPpmLedRefKnob* ledRefKnob = nullptr;
+    CPpmOverLedKnob* oversKnob = nullptr;
     CQVXHorizontalSwitch* midAttenSwitch = nullptr;
-    CQVXOnOffButton* vuTypeButton = nullptr;
     CQVXOnOffButton* measureButton = nullptr;
     CTextLabel* referenceLabel = nullptr;
     CTextLabel* integrationLabel = nullptr;
     CTextLabel* holdLabel = nullptr;
+    CTextLabel* fallBackLabel = nullptr;
     CTextLabel* versionLabel = nullptr;
 };

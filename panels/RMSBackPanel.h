@@ -5,7 +5,7 @@
 #include <array>
 
 #include "controls/SteppedKnobs.h"
-#include "views/BackPanel.h"
+#include "panels/BackPanel.h"
 
 class RMSBackPanel : public BackPanel {
 public:
