@@ -8,7 +8,7 @@
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CMovieBitmap.h"
-#include "strips/LabelTape.h"
+#include "resources/LabelTape.h"
 #include "strips/StripArtwork.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/Relaxed.h"
 #include "gui/CBitmap.h"
 #include "gui/CControl.h"
-#include "views/ScaleLaws.h"
+#include "resources/ScaleLaws.h"
 
 class CQVXMeter2 : public CControl {
 public:

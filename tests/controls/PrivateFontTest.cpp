@@ -25,7 +25,7 @@
 #include "controls/SteppedKnobs.h"
 #include "controls/StripActiveButton.h"
 #include "gui/VirtualKeys.h"
-#include "strips/LabelTape.h"
+#include "resources/LabelTape.h"
 #include "tests/support/FixtureFont.h"
 
 using namespace controlstest;
