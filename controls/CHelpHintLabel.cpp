@@ -1,6 +1,10 @@
 #include "controls/CHelpHintLabel.h"
 
+#include "core/ParameterIndex.h"
+
 namespace {
+
+using namespace velunor;
 
 // Texts that only depend on the tag, and on whether the value is above one half.
 struct HintEntry {
@@ -11,21 +15,23 @@ struct HintEntry {
 };
 
 constexpr HintEntry kHints[] = {
-    {0, 0, "Activates the Trim and FILTERS", "Activates the Trim and FILTERS"},
-    {1, 1, "Click PROCESS to activate the Trim", "Click PROCESS to activate the Trim"},
-    {68, 68, "Click PROCESS to activate the Trim", "Click PROCESS to activate the Trim"},
-    {6, 6, "Shows Strips", "Hides Strips"},
-    {7, 7, "Opens FILTERS editor", "Closes FILTERS editor"},
-    {8, 14, "Click PROCESS to activate FILTERS", "Click PROCESS to activate FILTERS"},
-    {70, 71, "Click PROCESS to activate FILTERS", "Click PROCESS to activate FILTERS"},
-    {15, 15, "Opens LABEL editor", "Closes LABEL editor"},
-    {72, 72, "Click and drag to adjust RMS reference level", "Click and drag to adjust RMS reference level"},
-    {83, 83, "Click and drag to adjust VU reference level", "Click and drag to adjust VU reference level"},
-    {93, 93, "Click and drag to adjust PPM reference level", "Click and drag to adjust PPM reference level"},
-    {121, 121, "Click to open the manual", "Click to open the manual"},
+    {kProcess, kProcess, "Activates the Trim and FILTERS", "Activates the Trim and FILTERS"},
+    {kTrim, kTrim, "Click PROCESS to activate the Trim", "Click PROCESS to activate the Trim"},
+    {kTrimTextTag, kTrimTextTag, "Click PROCESS to activate the Trim", "Click PROCESS to activate the Trim"},
+    {kStrips, kStrips, "Shows Strips", "Hides Strips"},
+    {kShowFilters, kShowFilters, "Opens FILTERS editor", "Closes FILTERS editor"},
+    {kFiltersIn, kLowPassFrequency, "Click PROCESS to activate FILTERS", "Click PROCESS to activate FILTERS"},
+    {kHighPassTextTag, kLowPassTextTag, "Click PROCESS to activate FILTERS", "Click PROCESS to activate FILTERS"},
+    {kShowLabel, kShowLabel, "Opens LABEL editor", "Closes LABEL editor"},
+    {kRmsReference, kRmsReference, "Click and drag to adjust RMS reference level",
+     "Click and drag to adjust RMS reference level"},
+    {kVuReference, kVuReference, "Click and drag to adjust VU reference level",
+     "Click and drag to adjust VU reference level"},
+    {kPpmReference, kPpmReference, "Click and drag to adjust PPM reference level",
+     "Click and drag to adjust PPM reference level"},
+    {kManualButtonTag, kManualButtonTag, "Click to open the manual", "Click to open the manual"},
 };
 
-constexpr int32 kMeterSelectorTag = 3;
 constexpr int32 kLeftZone = 0;
 constexpr int32 kRightZone = 1;
 
@@ -40,7 +46,7 @@ constexpr const char* kNextMeter[] = {"Changes current meter to RMSK", "Changes 
 CHelpHintLabel::CHelpHintLabel(const CRect& size) : CTextLabel(size, "") {}
 
 const char* CHelpHintLabel::hintText(int32 tag, float value, const int32* zone) {
-    if (tag == kMeterSelectorTag) {
+    if (tag == kMeter) {
         if (!zone || (*zone != kLeftZone && *zone != kRightZone)) return "";
         const int meter = static_cast<int>(value * 2.0f + 0.5f);
         if (!(value >= 0.0f) || meter < 0 || meter > 2) return nullptr;

@@ -1,15 +1,16 @@
 #pragma once
 // The previous / next meter selector under the faces: the left and right arrows step through VU,
 // RMS and PPM (wrapping), the middle opens or closes the back panel through an embedded button
-// with tag 65. The arrow under the pointer lights, and the hint names the meter it selects.
+// with the tag kSaveGlobalCalibration. The arrow under the pointer lights, and the hint names the meter it selects.
 
 #include "controls/CQVXHintControl.h"
 #include "controls/CQVXOnOffButton.h"
+#include "core/ParameterIndex.h"
 
 class CQVXMeterSelectorControl : public CControl, public CQVXHintControl {
 public:
-    static constexpr int32 kTag = 3;
-    static constexpr int32 kBackPanelTag = 65;
+    static constexpr int32 kTag = velunor::kMeter;
+    static constexpr int32 kBackPanelTag = velunor::kSaveGlobalCalibration;
     static constexpr int32 kLeftZone = 0;
     static constexpr int32 kRightZone = 1;
     static constexpr int32 kNoZone = 2;

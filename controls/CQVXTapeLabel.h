@@ -7,10 +7,11 @@
 // label's length.
 
 #include "controls/CMyTextEdit.h"
+#include "core/ParameterIndex.h"
 
 class CQVXTapeLabel : public CMyTextEdit {
 public:
-    static constexpr int32 kTag = 69;
+    static constexpr int32 kTag = velunor::kLabelChanged;
     static constexpr std::size_t kTapeTextLimitBytes = 38;
     static constexpr int kPenBitmap = 10008;
     static constexpr uint32 kStepMs = 30;

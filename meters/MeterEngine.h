@@ -93,7 +93,7 @@ public:
     double readDisplayValue(double blend, MeterValue which, int channel);
     // 1 bright, 0 dim (an over was shown since the last reset), -1 dark.
     double pollOver(int channel);
-    // Index 67: latched overs off, infinite-hold maxima forgotten.
+    // kClearHeld: latched overs off, infinite-hold maxima forgotten.
     void reset();
     double heldShown(int channel) const { return heldShown_[ch(channel)]; }
     void setHeldShown(int channel, double value) { heldShown_[ch(channel)] = value; }

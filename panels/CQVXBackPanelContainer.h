@@ -1,7 +1,8 @@
 #pragma once
 // The back panel's view container. A click that no control takes closes the panel: the container
-// then reports its close button (tag 65) to the listener, which hides the panel.
+// then reports its close button (tag kSaveGlobalCalibration) to the listener, which hides the panel.
 
+#include "core/ParameterIndex.h"
 #include "gui/CViewContainer.h"
 
 class CControlListener;
@@ -9,7 +10,7 @@ class CQVXOnOffButton;
 
 class CQVXBackPanelContainer : public CViewContainer {
 public:
-    static constexpr int32 kCloseTag = 65;
+    static constexpr int32 kCloseTag = velunor::kSaveGlobalCalibration;
 
     CQVXBackPanelContainer(const CRect& size, CControlListener* listener);
     // Releases the close button, then the views.

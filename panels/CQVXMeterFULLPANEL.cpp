@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace velunor;
+
 constexpr int kTrimHandlePicture = 10001;
 constexpr int kProcessPicture = 10002;
 constexpr int kCalibrationPicture = 10010;
@@ -62,7 +64,7 @@ Control* place(CViewContainer* container, Control* control, CBitmap* bitmap) {
 bool CQVXMeterFULLPANEL::isAttached() const { return container_ && frame_ && frame_->isChild(container_); }
 
 velunor::MeterEngine* CQVXMeterFULLPANEL::engine() const {
-    return effect_ && look_ ? effect_->engine(look_->meterIndex) : nullptr;
+    return effect_ && look_ ? effect_->engine(look_->meter) : nullptr;
 }
 
 bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
@@ -88,7 +90,7 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
     if (CBitmap* handle = loadBitmap(kTrimHandlePicture)) {
         const CCoord w = handle->getWidth();
         trimSlider_ = place(container_,
-                            new CQVXSliderAH(CRect(538, 17, 538 + w, 143), editor_, 1, CPoint(0, 0), kTrimHandleTravel,
+                            new CQVXSliderAH(CRect(538, 17, 538 + w, 143), editor_, kTrim, CPoint(0, 0), kTrimHandleTravel,
                                              handle, nullptr, CPoint(0, 0), CSlider::kVertical | CSlider::kBottom),
                             handle);
         trimSlider_->setDefaultValue(0.5f);
@@ -104,20 +106,20 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
 
     if (CBitmap* picture = loadBitmap(kProcessPicture)) {
         const CCoord w = picture->getWidth(), h = picture->getHeight();
-        processButton_ = place(container_, new CQVXOnOffButtonH(CRect(531, 1, 531 + w, 1 + h / 2), editor_, 0, picture),
+        processButton_ = place(container_, new CQVXOnOffButtonH(CRect(531, 1, 531 + w, 1 + h / 2), editor_, kProcess, picture),
                                picture);
     }
 
     const CCoord cw = calibrationPicture->getWidth();
     const CCoord ch = calibrationPicture->getHeight();
     calibrationSelector_ = place(container_,
-                                 new CQVXCalibrationControl(CRect(0, 1, cw, 1 + ch / 3), editor_, 2, calibrationPicture),
+                                 new CQVXCalibrationControl(CRect(0, 1, cw, 1 + ch / 3), editor_, kCalibrationMode, calibrationPicture),
                                  calibrationPicture);
     calibrationSelector_->setDefaultValue(0.0f);
 
     if (CBitmap* picture = loadBitmap(kStripsPicture)) {
         const CCoord w = picture->getWidth(), h = picture->getHeight();
-        stripsButton_ = place(container_, new CQVXOnOffButtonH(CRect(574, 1, 574 + w, 1 + h / 2), editor_, 6, picture),
+        stripsButton_ = place(container_, new CQVXOnOffButtonH(CRect(574, 1, 574 + w, 1 + h / 2), editor_, kStrips, picture),
                               picture);
     }
 
@@ -125,7 +127,7 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
         const CCoord w = picture->getWidth();
         const CCoord frameHeight = std::floor(picture->getHeight() / 3);
         manualButton_ = place(container_,
-                              new CQVKickButtonH(CRect(505, 0, 505 + w, frameHeight), editor_, 121, frameHeight, picture),
+                              new CQVKickButtonH(CRect(505, 0, 505 + w, frameHeight), editor_, kManualButtonTag, frameHeight, picture),
                               picture);
     }
 
@@ -163,36 +165,36 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
 
     if (CBitmap* picture = loadBitmap(meterLook.lrMsPicture)) {
         const CCoord w = picture->getWidth(), h = picture->getHeight();
-        lrMsSwitch_ = place(container_, new CQVXOnOffButton(CRect(8, 144, 8 + w, 144 + h / 2), editor_, 4, picture),
+        lrMsSwitch_ = place(container_, new CQVXOnOffButton(CRect(8, 144, 8 + w, 144 + h / 2), editor_, kMidSide, picture),
                             picture);
         lrMsSwitch_->directionalWheel = true;
         lrMsSwitch_->invertedWheel = true;
-        lrMsSwitch_->setValue(fx.getParameter(4));
+        lrMsSwitch_->setValue(fx.getParameter(kMidSide));
     }
     if (CBitmap* picture = loadBitmap(meterLook.leftCaption)) {
         leftCaption_ = place(container_,
-                             new CMovieBitmap(CRect(104, 146, 170, 165), editor_, kCaptionTag, 2, 19, picture), picture);
-        leftCaption_->setValue(fx.getParameter(4));
+                             new CMovieBitmap(CRect(104, 146, 170, 165), editor_, kMidSideCaptionTag, 2, 19, picture), picture);
+        leftCaption_->setValue(fx.getParameter(kMidSide));
     }
     if (CBitmap* picture = loadBitmap(meterLook.rightCaption)) {
         rightCaption_ = place(container_,
-                              new CMovieBitmap(CRect(369, 146, 435, 165), editor_, kCaptionTag, 2, 19, picture), picture);
-        rightCaption_->setValue(fx.getParameter(4));
+                              new CMovieBitmap(CRect(369, 146, 435, 165), editor_, kMidSideCaptionTag, 2, 19, picture), picture);
+        rightCaption_->setValue(fx.getParameter(kMidSide));
     }
     if (CBitmap* picture = loadBitmap(meterLook.holdPicture)) {
         const CCoord w = picture->getWidth(), h = picture->getHeight();
         holdSwitch_ = place(container_,
-                            new CQVXHorizontalSwitch(CRect(442, 144, 442 + w, 144 + h / 3), editor_, 5, 3, 24, 3, picture),
+                            new CQVXHorizontalSwitch(CRect(442, 144, 442 + w, 144 + h / 3), editor_, kHold, 3, 24, 3, picture),
                             picture);
         holdSwitch_->setMin(0.0f);
         holdSwitch_->setMax(1.0f);
-        holdSwitch_->setValue(fx.getParameter(5));
+        holdSwitch_->setValue(fx.getParameter(kHold));
     }
     views_[0] = createFace(CPoint(12, 18));
     views_[1] = createFace(CPoint(277, 18));
-    const bool showHold = static_cast<int>(fx.getParameter(5) * 2.0f + 0.5f) != 0;
+    const bool showHold = static_cast<int>(fx.getParameter(kHold) * 2.0f + 0.5f) != 0;
     for (CQVXMeter2* view : views_) {
-        view->setTag(kFaceClickTag);
+        view->setTag(CQVXMeter2::kClickTag);
         view->showHold = showHold;
         container_->addView(view);
     }
@@ -210,7 +212,7 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
         referenceControl_->wheelFineFactor = 0.1f;
         refreshReferenceText();
         // Outside the container it is held by the panel alone; close puts it back before release.
-        if (isOn(fx.getParameter(6))) container_->addView(referenceControl_);
+        if (isOn(fx.getParameter(kStrips))) container_->addView(referenceControl_);
         referenceControl_->setHintLabel(hintLabel_);
     }
 
@@ -221,20 +223,20 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
 
 void CQVXMeterFULLPANEL::loadSharedControls() {
     Templete& fx = *effect_;
-    const float process = fx.getParameter(0);
+    const float process = fx.getParameter(kProcess);
     const bool active = isOn(process);
-    meterSelector_->setValue(fx.getParameter(3));
+    meterSelector_->setValue(fx.getParameter(kMeter));
     if (trimSlider_) {
-        trimSlider_->setValue(fx.getParameter(1));
+        trimSlider_->setValue(fx.getParameter(kTrim));
         trimSlider_->setActive(active);
     }
     char text[64] = {};
-    fx.getParameterDisplay(1, text);
+    fx.getParameterDisplay(kTrim, text);
     trimText_->setText(text);
     trimText_->setActive(active);
     if (processButton_) processButton_->setValue(process);
-    calibrationSelector_->setValue(fx.getParameter(2));
-    if (stripsButton_) stripsButton_->setValue(fx.getParameter(6));
+    calibrationSelector_->setValue(fx.getParameter(kCalibrationMode));
+    if (stripsButton_) stripsButton_->setValue(fx.getParameter(kStrips));
 }
 
 void CQVXMeterFULLPANEL::close() {
@@ -291,7 +293,7 @@ void CQVXMeterFULLPANEL::showReferenceControl(bool shown) {
 void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
     if (!isOpen_) return;
     switch (index) {
-    case 0:
+    case kProcess:
         showValue(processButton_, value);
         if (trimSlider_) {
             trimSlider_->setActive(isOn(value));
@@ -300,21 +302,21 @@ void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
         trimText_->setActive(isOn(value));
         trimText_->setDirty(true);
         break;
-    case 1: {
+    case kTrim: {
         showValue(trimSlider_, value);
         char text[64] = {};
-        effect_->getParameterDisplay(1, text);
+        effect_->getParameterDisplay(kTrim, text);
         trimText_->setText(text);
         break;
     }
-    case 2: showValue(calibrationSelector_, value); break;
-    case 3: showValue(meterSelector_, value); break;
-    case 4:
+    case kCalibrationMode: showValue(calibrationSelector_, value); break;
+    case kMeter: showValue(meterSelector_, value); break;
+    case kMidSide:
         for (CControl* c : {static_cast<CControl*>(lrMsSwitch_), static_cast<CControl*>(leftCaption_),
                             static_cast<CControl*>(rightCaption_)})
             showValue(c, value);
         break;
-    case 5: {
+    case kHold: {
         const bool showHold = static_cast<int>(value * 2.0f + 0.5f) != 0;
         for (CQVXMeter2* view : views_)
             if (view) {
@@ -324,7 +326,7 @@ void CQVXMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
         showValue(holdSwitch_, value);
         break;
     }
-    case 6:
+    case kStrips:
         showValue(stripsButton_, value);
         showReferenceControl(isOn(value));
         break;
@@ -339,23 +341,24 @@ void CQVXMeterFULLPANEL::setTrimFromText() {
     const double number = velunor::editor::parseNumberText(text);
     float value = static_cast<float>((number + 20.0) * 0.025);
     value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    effect_->setParameterAutomated(1, value);
+    effect_->setParameterAutomated(kTrim, value);
 }
 
 void CQVXMeterFULLPANEL::controlChanged(CControl* control) {
     if (!isOpen_ || !control) return;
     switch (control->getTag()) {
-    case kBackPanelTag:
-        // Closing the settings stores the shared calibration; opening them does not.
+    case kSaveGlobalCalibration:
+        // The selector's middle and the settings side's free spots turn the meter round. Closing
+        // the settings stores the shared calibration; opening them does not.
         if (!backPanel_) break;
         if (backPanel_->isShown()) {
             backPanel_->hide();
-            effect_->setParameter(kBackPanelTag, 0.0f);
+            effect_->setParameter(kSaveGlobalCalibration, 0.0f);
         } else {
             backPanel_->show();
         }
         break;
-    case kFaceClickTag: effect_->setParameter(kFaceClickTag, 0.0f); break;
+    case kClearHeld: effect_->setParameter(kClearHeld, 0.0f); break;
     case kTrimTextTag:
         if (control == trimText_) setTrimFromText();
         break;
@@ -391,7 +394,7 @@ CQVXMeterFULLPANEL::Reading CQVXMeterFULLPANEL::readChannel(velunor::MeterEngine
             meter.setHeldShown(channel, meter.heldMax(channel));
     }
     r.held = meter.heldShown(channel);
-    r.meanSquare = look_->meterIndex == 1 ? meter.readDisplayValue(phase, MeterValue::MeanSquare, channel) : 0.0;
+    r.meanSquare = look_->meter == MeterType::RMS ? meter.readDisplayValue(phase, MeterValue::MeanSquare, channel) : 0.0;
     r.led = meter.pollOver(channel);
     return r;
 }

@@ -14,6 +14,7 @@
 #include "gui/CFrame.h"
 #include "gui/CMovieBitmap.h"
 #include "gui/CViewContainer.h"
+#include "core/ParameterIndex.h"
 #include "host/VstAbi.h"
 #include "meters/MeterEngine.h"
 #include "panels/BackPanel.h"
@@ -35,15 +36,9 @@ class CQVXMeterFULLPANEL {
 public:
     static constexpr CCoord kWidth = 586;
     static constexpr CCoord kHeight = 169;
-    // Private tags the panels handle themselves.
-    static constexpr int32 kBackPanelTag = 65;
-    static constexpr int32 kCaptionTag = 66;
-    static constexpr int32 kFaceClickTag = 67;
-    static constexpr int32 kTrimTextTag = 68;
-
     // What differs between the three meters.
     struct MeterLook {
-        int meterIndex;  // 0 VU, 1 RMS, 2 PPM
+        velunor::MeterType meter;
         int facePicture;
         int lrMsPicture;
         int leftCaption;

@@ -5,7 +5,7 @@
 
 class CQVXPPMMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:
-    static constexpr int32 kReferenceIndex = 93;
+    static constexpr int32 kReferenceIndex = velunor::kPpmReference;
 
     using CQVXMeterFULLPANEL::CQVXMeterFULLPANEL;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const CQVXMeterFULLPANEL::MeterLook kRmsLook{1,     41001, 41005, 41011, 41012, 41006,
+const CQVXMeterFULLPANEL::MeterLook kRmsLook{velunor::MeterType::RMS,     41001, 41005, 41011, 41012, 41006,
                                             CQVXRMSMeterFULLPANEL::kReferenceIndex, 0.667f, 0.3f, 1.0f / 30.0f};
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 class CQVXRMSMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:
-    static constexpr int32 kReferenceIndex = 72;
+    static constexpr int32 kReferenceIndex = velunor::kRmsReference;
 
     using CQVXMeterFULLPANEL::CQVXMeterFULLPANEL;
 

@@ -5,8 +5,8 @@
 
 class CQVXVUMeterFULLPANEL : public CQVXMeterFULLPANEL {
 public:
-    static constexpr int32 kReferenceIndex = 83;
-    static constexpr int32 kBacklitIndex = 88;
+    static constexpr int32 kReferenceIndex = velunor::kVuReference;
+    static constexpr int32 kBacklitIndex = velunor::kVuBacklit;
 
     using CQVXMeterFULLPANEL::CQVXMeterFULLPANEL;
 

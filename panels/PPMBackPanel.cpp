@@ -19,20 +19,20 @@ bool PPMBackPanel::open(CFrame* frame_) {
     if (!attached) return false;
 
     auto* knob = new CBitmap(backpanel::kKnobPicture);
-    referenceKnob = addKnob<CAnimKnob4>(knob, 24, 36, 93, 0.5f, 1.0f / 24);
-    integrationKnob = addKnob<CAnimKnob4>(knob, 137, 35, 94, 0.5f, 1.0f / 30);
-    holdKnob = addKnob<CAnimKnob4>(knob, 80, 111, 95, 0.5f, 1.0f / 12);
-    fallBackKnob = addKnob<CAnimKnob4>(knob, 192, 111, 96, 0.66f, 1.0f / 12);
-    ledRefKnob = addKnob<CPpmLedRefKnob>(knob, 418, 35, 99, 1.0f, 1.0f / 3);
-    oversKnob = addKnob<CPpmOverLedKnob>(knob, 475, 111, 98, 0.22f, 1.0f / 9);
+    referenceKnob = addKnob<CAnimKnob4>(knob, 24, 36, velunor::kPpmReference, 0.5f, 1.0f / 24);
+    integrationKnob = addKnob<CAnimKnob4>(knob, 137, 35, velunor::kPpmIntegration, 0.5f, 1.0f / 30);
+    holdKnob = addKnob<CAnimKnob4>(knob, 80, 111, velunor::kPpmHoldTime, 0.5f, 1.0f / 12);
+    fallBackKnob = addKnob<CAnimKnob4>(knob, 192, 111, velunor::kPpmFallBack, 0.66f, 1.0f / 12);
+    ledRefKnob = addKnob<CPpmLedRefKnob>(knob, 418, 35, velunor::kPpmLedReference, 1.0f, 1.0f / 3);
+    oversKnob = addKnob<CPpmOverLedKnob>(knob, 475, 111, velunor::kPpmOvers, 0.22f, 1.0f / 9);
     knob->forget();
-    midAttenSwitch = addHorizontalSwitch(kMidAttenPicture, CRect(200, 36, 270, 103), 97);
-    measureButton = addOnOffButton(kMeasurePicture, CRect(532, 12, 586, 109), 100);
+    midAttenSwitch = addHorizontalSwitch(kMidAttenPicture, CRect(200, 36, 270, 103), velunor::kPpmMidAtten);
+    measureButton = addOnOffButton(kMeasurePicture, CRect(532, 12, 586, 109), velunor::kPpmPrecise);
 
-    referenceLabel = addValueLabel(93, CRect(14, 79, 76, 93), "0 dBFS");
-    integrationLabel = addValueLabel(94, CRect(133, 78, 184, 92), "300 ms");
-    holdLabel = addValueLabel(95, CRect(75, 154, 127, 168), "0.1 s");
-    fallBackLabel = addValueLabel(96, CRect(188, 154, 240, 168), "0.1 s");
+    referenceLabel = addValueLabel(velunor::kPpmReference, CRect(14, 79, 76, 93), "0 dBFS");
+    integrationLabel = addValueLabel(velunor::kPpmIntegration, CRect(133, 78, 184, 92), "300 ms");
+    holdLabel = addValueLabel(velunor::kPpmHoldTime, CRect(75, 154, 127, 168), "0.1 s");
+    fallBackLabel = addValueLabel(velunor::kPpmFallBack, CRect(188, 154, 240, 168), "0.1 s");
     versionLabel = addLabel(CRect(281, 86, 391, 100), "v.3.0.0");
     return true;
 }
@@ -64,5 +64,5 @@ std::array<CControl*, 8> PPMBackPanel::controls() const {
 }
 
 std::array<BackPanel::ValueLabel, 4> PPMBackPanel::valueLabels() const {
-    return {{{93, referenceLabel}, {94, integrationLabel}, {95, holdLabel}, {96, fallBackLabel}}};
+    return {{{velunor::kPpmReference, referenceLabel}, {velunor::kPpmIntegration, integrationLabel}, {velunor::kPpmHoldTime, holdLabel}, {velunor::kPpmFallBack, fallBackLabel}}};
 }

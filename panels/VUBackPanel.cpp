@@ -20,20 +20,20 @@ bool VUBackPanel::open(CFrame* frame_) {
     if (!attached) return false;
 
     auto* knob = new CBitmap(backpanel::kKnobPicture);
-    referenceKnob = addKnob<CAnimKnob4>(knob, 24, 36, 83, 0.25f, 1.0f / 24);
-    integrationKnob = addKnob<CAnimKnob4>(knob, 105, 35, 84, 0.5f, 1.0f / 12);
-    holdKnob = addKnob<CAnimKnob4>(knob, 64, 111, 85, 0.5f, 1.0f / 12);
-    backLitKnob = addKnob<CVuBackLitKnob>(knob, 195, 35, 88, 0.5f, 0.25f);
-    ledRefKnob = addKnob<CVuLedRefKnob>(knob, 434, 35, 90, 1.0f, 1.0f / 3);
-    oversKnob = addKnob<CVuOverLedKnob>(knob, 475, 111, 89, 0.22f, 1.0f / 9);
+    referenceKnob = addKnob<CAnimKnob4>(knob, 24, 36, velunor::kVuReference, 0.25f, 1.0f / 24);
+    integrationKnob = addKnob<CAnimKnob4>(knob, 105, 35, velunor::kVuIntegration, 0.5f, 1.0f / 12);
+    holdKnob = addKnob<CAnimKnob4>(knob, 64, 111, velunor::kVuHoldTime, 0.5f, 1.0f / 12);
+    backLitKnob = addKnob<CVuBackLitKnob>(knob, 195, 35, velunor::kVuBacklit, 0.5f, 0.25f);
+    ledRefKnob = addKnob<CVuLedRefKnob>(knob, 434, 35, velunor::kVuLedReference, 1.0f, 1.0f / 3);
+    oversKnob = addKnob<CVuOverLedKnob>(knob, 475, 111, velunor::kVuOvers, 0.22f, 1.0f / 9);
     knob->forget();
-    midAttenSwitch = addHorizontalSwitch(kMidAttenPicture, CRect(215, 127, 285, 168), 87);
-    vuTypeButton = addOnOffButton(kVuTypePicture, CRect(140, 127, 205, 168), 86);
-    measureButton = addOnOffButton(kMeasurePicture, CRect(532, 12, 586, 109), 91);
+    midAttenSwitch = addHorizontalSwitch(kMidAttenPicture, CRect(215, 127, 285, 168), velunor::kVuMidAtten);
+    vuTypeButton = addOnOffButton(kVuTypePicture, CRect(140, 127, 205, 168), velunor::kVuType);
+    measureButton = addOnOffButton(kMeasurePicture, CRect(532, 12, 586, 109), velunor::kVuPrecise);
 
-    referenceLabel = addValueLabel(83, CRect(14, 79, 76, 93), "-18 dBFS");
-    integrationLabel = addValueLabel(84, CRect(100, 78, 152, 92), "300 ms");
-    holdLabel = addValueLabel(85, CRect(59, 153, 111, 167), "0.1 s");
+    referenceLabel = addValueLabel(velunor::kVuReference, CRect(14, 79, 76, 93), "-18 dBFS");
+    integrationLabel = addValueLabel(velunor::kVuIntegration, CRect(100, 78, 152, 92), "300 ms");
+    holdLabel = addValueLabel(velunor::kVuHoldTime, CRect(59, 153, 111, 167), "0.1 s");
     versionLabel = addLabel(CRect(290, 86, 400, 100), "v.3.0.0");
     return true;
 }
@@ -66,5 +66,5 @@ std::array<CControl*, 9> VUBackPanel::controls() const {
 }
 
 std::array<BackPanel::ValueLabel, 3> VUBackPanel::valueLabels() const {
-    return {{{83, referenceLabel}, {84, integrationLabel}, {85, holdLabel}}};
+    return {{{velunor::kVuReference, referenceLabel}, {velunor::kVuIntegration, integrationLabel}, {velunor::kVuHoldTime, holdLabel}}};
 }

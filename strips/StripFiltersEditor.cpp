@@ -22,11 +22,6 @@ namespace {
 
 using namespace velunor;
 
-// The typed-frequency fields' own tags; their gestures become "HPFreq" and "LPFreq".
-constexpr int32 kHighPassTextTag = 70;
-constexpr int32 kLowPassTextTag = 71;
-constexpr int32 kCaptionTag = 102;
-
 constexpr int kFiltersInBitmap = 10020;
 constexpr int kFiltersInClosedBitmap = 10103;
 constexpr int kShowButtonBitmap = 10025;
@@ -174,7 +169,7 @@ void StripFiltersEditor::buildClosed() {
     }
     {
         const StripArtwork art(kCaptionBitmap);
-        caption_ = add(new CMovieBitmap(CRect(503, 2, 503 + art.width(), 2 + art.height()), editor_, kCaptionTag,
+        caption_ = add(new CMovieBitmap(CRect(503, 2, 503 + art.width(), 2 + art.height()), editor_, kStripCaptionTag,
                                         1, art.height(), art.get()),
                        -1);
         caption_->setValue(0.0f);
@@ -252,11 +247,11 @@ void StripFiltersEditor::valueChanged(CControl* control) {
     // Only gestures on this strip's own controls, and only while the user can see it.
     if (!shown_ || !control || control->getParentView() != container_) return;
     const int32 tag = control->getTag();
-    // The editor itself automates the open/close button (tag 7), as it does every shared button.
+    // The editor itself automates the open/close button (kShowFilters), as it does every shared button.
     if (tag >= kFiltersIn && tag <= kLowPassFrequency) {
         effect_->setParameterAutomated(tag, control->getValue());
         control->invalid();
-    } else if (tag == kHighPassTextTag || tag == kLowPassTextTag) {
+    } else if (tag == kHighPassTextTag || tag == kLowPassTextTag) {  // typed into "HPFreq" or "LPFreq"
         auto* field = tag == kHighPassTextTag ? highPassText_ : lowPassText_;
         if (control != field) return;
         char text[256] = {};

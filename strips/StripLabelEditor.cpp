@@ -15,7 +15,6 @@ namespace {
 
 using namespace velunor;
 
-constexpr int32 kCaptionTag = 102;
 constexpr int kShowButtonBitmap = 10025;
 constexpr int kLagTimeBitmap = 34001;
 constexpr int kCaptionBitmap = 10100;
@@ -41,7 +40,7 @@ bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form)
     }
     if (form == StripForm::closed) {
         const StripArtwork art(kCaptionBitmap);
-        caption_ = add(new CMovieBitmap(CRect(506, 2, 506 + art.width(), 2 + art.height()), editor_, kCaptionTag,
+        caption_ = add(new CMovieBitmap(CRect(506, 2, 506 + art.width(), 2 + art.height()), editor_, kStripCaptionTag,
                                         1, art.height(), art.get()),
                        -1);
         caption_->setValue(0.0f);

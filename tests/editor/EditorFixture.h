@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         velunor::platform::installLinuxPlatform();  // the clock
         setPlatformFactory(&platform_);
-        velunor::LastChoices::meterType = 0;
+        velunor::LastChoices::meterType = velunor::MeterType::VU;
         velunor::reloadCalibrationStores();
         velunor::setEditorFactory([](AudioEffect* e) -> AEffEditor* {
             return new TemepleteEditor(static_cast<Templete*>(e));

@@ -92,7 +92,7 @@ TEST_F(TempleteState, RoundTripIntoANewInstance) {
     EXPECT_EQ(restored->ppmMeter().getParameter(93), 0.3f);
     EXPECT_EQ(restored->vuMeter().getParameter(84), 0.9f);
     EXPECT_EQ(restored->ppmMeter().midSide(), 1);
-    EXPECT_EQ(restored->meterType(), 2);
+    EXPECT_EQ(restored->meterType(), MeterType::PPM);
     EXPECT_EQ(chunkOf(*restored), chunk);
 }
 

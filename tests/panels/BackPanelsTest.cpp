@@ -70,7 +70,9 @@ struct Instance {
             case Meter::PPM: panel = std::make_unique<PPMBackPanel>(effect.get(), &host); break;
         }
         host.panel = panel.get();
-        engine = effect->engine(meter == Meter::VU ? 0 : meter == Meter::RMS ? 1 : 2);
+        engine = effect->engine(meter == Meter::VU    ? velunor::MeterType::VU
+                                : meter == Meter::RMS ? velunor::MeterType::RMS
+                                                      : velunor::MeterType::PPM);
         opened = panel->open(frame);
     }
     ~Instance() {
