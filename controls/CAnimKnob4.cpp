@@ -18,8 +18,8 @@ void CAnimKnob4::draw(CDrawContext* context) {
 }
 
 CCoord CAnimKnob4::rangeFor(const CButtonState& buttons) const {
-    const CCoord range = kSweepPixels * dragScale;
-    return (buttons & kShift) ? range * fineDivisor : range;
+    const CCoord range = kSweepPixels * tuning.dragScale;
+    return (buttons & kShift) ? range * tuning.fineDivisor : range;
 }
 
 CMouseEventResult CAnimKnob4::onMouseDown(CPoint& where, const CButtonState& buttons) {
@@ -61,5 +61,5 @@ CMouseEventResult CAnimKnob4::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 bool CAnimKnob4::onWheel(const CPoint&, const float& distance, const CButtonState& buttons) {
-    return velunor::editor::applyWheelStep(*this, distance, buttons, wheelStep, wheelFineFactor);
+    return velunor::editor::applyWheelStep(*this, distance, buttons, tuning);
 }

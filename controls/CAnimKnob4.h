@@ -3,6 +3,7 @@
 // host's knob mode. Control-click or a double click sets the default value; Shift drags finely,
 // and pressing or releasing Shift midway continues from the current value without a jump.
 
+#include "controls/WheelStepping.h"
 #include "gui/CAnimKnob.h"
 
 class CAnimKnob4 : public CAnimKnob {
@@ -20,11 +21,7 @@ public:
     bool onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) override;
     using CAnimKnob::onWheel;
 
-    // Tuning, set by the owner after construction.
-    float dragScale = 1.0f;
-    float fineDivisor = 5.0f;
-    float wheelStep = 0.01f;
-    float wheelFineFactor = 0.1f;
+    velunor::editor::PointerTuning tuning;
 
     VELUNOR_CLASS_METHODS(CAnimKnob4, CAnimKnob)
 

@@ -94,5 +94,5 @@ CMouseEventResult CQVXLatencyControl::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 bool CQVXLatencyControl::onWheel(const CPoint&, const float& distance, const CButtonState& buttons) {
-    return velunor::editor::applyWheelStep(*this, distance, buttons, wheelStep, wheelFineFactor);
+    return velunor::editor::applyWheelStep(*this, distance, buttons, tuning);
 }

@@ -4,6 +4,7 @@
 // with Shift), a double click outside the arrows sets the default and raises a flag that the
 // label strip reads (it then adopts the host's output latency).
 
+#include "controls/WheelStepping.h"
 #include "gui/CAnimKnob.h"
 
 class CQVXLatencyControl : public CAnimKnob {
@@ -18,8 +19,8 @@ public:
     int32 getMilliseconds() const;
     // Read and cleared by the label strip.
     bool doubleClicked = false;
-    float wheelStep = 0.0f;
-    float wheelFineFactor = 0.1f;
+    // The wheel's part only: the arrows and the drag have steps of their own.
+    velunor::editor::PointerTuning tuning{0.0f, 0.1f};
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

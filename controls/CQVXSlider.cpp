@@ -76,7 +76,7 @@ CMouseEventResult CQVXSlider::onMouseUp(CPoint&, const CButtonState&) {
 }
 
 bool CQVXSlider::onWheel(const CPoint&, const float& distance, const CButtonState& buttons) {
-    return velunor::editor::applyWheelStep(*this, distance, buttons, wheelStep, wheelFineFactor);
+    return velunor::editor::applyWheelStep(*this, distance, buttons, tuning);
 }
 
 void CQVXSliderAH::draw(CDrawContext* context) {

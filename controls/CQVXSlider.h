@@ -5,6 +5,7 @@
 
 #include "controls/CQVXActiveControl.h"
 #include "controls/CQVXHintControl.h"
+#include "controls/WheelStepping.h"
 #include "gui/CSlider.h"
 
 class CQVXSlider : public CSlider {
@@ -19,8 +20,8 @@ public:
     // The share of the pointer's movement a Shift drag applies.
     virtual void setFineFactor(float factor) { fineFactor_ = factor; }
     float getFineFactor() const { return fineFactor_; }
-    float wheelStep = kDefaultWheelStep;
-    float wheelFineFactor = kDefaultWheelFineFactor;
+    // The wheel's part only: a drag follows the pointer, with the fine factor above.
+    velunor::editor::PointerTuning tuning{kDefaultWheelStep, kDefaultWheelFineFactor};
     bool isDragging() const { return dragging_; }
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

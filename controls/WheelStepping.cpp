@@ -2,9 +2,9 @@
 
 namespace velunor::editor {
 
-bool applyWheelStep(CControl& control, float distance, const CButtonState& buttons, float step, float fine) {
-    float delta = step * wheelNotch(distance);
-    if (buttons & kShift) delta *= fine;
+bool applyWheelStep(CControl& control, float distance, const CButtonState& buttons, const PointerTuning& tuning) {
+    float delta = tuning.wheelStep * wheelNotch(distance);
+    if (buttons & kShift) delta *= tuning.wheelFineFactor;
     const float old = control.getValue();
     control.setValue(old + delta);
     if (control.getValue() != old && control.getListener()) {

@@ -22,13 +22,9 @@ constexpr CCoord kCalibrationFrameHeight = 11;
 constexpr CRect kCaptionSize{0, 180, 586, 191};
 
 // Plain knobs turn finely enough to pick any value their label can show; stepped knobs jump from
-// one engraved label to the next.
-constexpr float kPlainDragScale = 0.2f;
-constexpr float kPlainFineDivisor = 10.0f;
-constexpr float kPlainWheelFineFactor = 0.1f;
-constexpr float kSteppedDragScale = 0.1f;
-constexpr float kSteppedFineDivisor = 1.0f;
-constexpr float kSteppedWheelFineFactor = 1.0f;
+// one engraved label to the next. The wheel step is each knob's own.
+constexpr velunor::editor::PointerTuning kPlainTuning{0.0f, 0.1f, 0.2f, 10.0f};
+constexpr velunor::editor::PointerTuning kSteppedTuning{0.0f, 1.0f, 0.1f, 1.0f};
 
 constexpr CColor kLabelFontColor = MakeCColor(200, 193, 193, 255);
 constexpr CColor kLabelClear = MakeCColor(0, 0, 0, 0);
@@ -149,10 +145,8 @@ CTextLabel* BackPanel::addValueLabel(VstInt32 tag, const CRect& size, const char
 void BackPanel::placeKnob(CAnimKnob4* knob, float defaultValue, float wheelStep, bool stepped) {
     knob->setDefaultValue(defaultValue);
     knob->setValue(engine().getParameter(knob->getTag()));
-    knob->dragScale = stepped ? kSteppedDragScale : kPlainDragScale;
-    knob->fineDivisor = stepped ? kSteppedFineDivisor : kPlainFineDivisor;
-    knob->wheelStep = wheelStep;
-    knob->wheelFineFactor = stepped ? kSteppedWheelFineFactor : kPlainWheelFineFactor;
+    knob->tuning = stepped ? kSteppedTuning : kPlainTuning;
+    knob->tuning.wheelStep = wheelStep;
     container->addView(knob);
 }
 

@@ -95,8 +95,6 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
                             handle);
         trimSlider_->setDefaultValue(0.5f);
         trimSlider_->setFineFactor(0.1f);
-        trimSlider_->wheelStep = 0.025f;
-        trimSlider_->wheelFineFactor = 0.1f;
     }
 
     trimText_ = new CMyTextEditAH(CRect(530, 146, 578, 161), editor_, kTrimTextTag, "", background, false);
@@ -206,10 +204,7 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
         picture->forget();
         referenceControl_->setDefaultValue(meterLook.referenceDefault);
         referenceControl_->setValue(meter ? meter->getParameter(meterLook.referenceIndex) : meterLook.referenceDefault);
-        referenceControl_->dragScale = meterLook.referenceDragScale;
-        referenceControl_->fineDivisor = 10.0f;
-        referenceControl_->wheelStep = meterLook.referenceWheelStep;
-        referenceControl_->wheelFineFactor = 0.1f;
+        referenceControl_->tuning = meterLook.referenceTuning;
         refreshReferenceText();
         // Outside the container it is held by the panel alone; close puts it back before release.
         if (isOn(fx.getParameter(kStrips))) container_->addView(referenceControl_);

@@ -8,13 +8,14 @@
 #include <array>
 #include <memory>
 
+#include "controls/WheelStepping.h"
+#include "core/ParameterIndex.h"
 #include "gui/CBitmap.h"
 #include "gui/CControl.h"
 #include "gui/CControlListener.h"
 #include "gui/CFrame.h"
 #include "gui/CMovieBitmap.h"
 #include "gui/CViewContainer.h"
-#include "core/ParameterIndex.h"
 #include "host/VstAbi.h"
 #include "meters/MeterEngine.h"
 #include "panels/BackPanel.h"
@@ -46,8 +47,7 @@ public:
         int holdPicture;
         int32 referenceIndex;
         float referenceDefault;
-        float referenceDragScale;
-        float referenceWheelStep;
+        velunor::editor::PointerTuning referenceTuning;
     };
     // One channel's values as the face shows them.
     struct Reading {

@@ -7,7 +7,7 @@
 namespace {
 
 const CQVXMeterFULLPANEL::MeterLook kPpmLook{velunor::MeterType::PPM,     42001, 42005, 42011, 42012, 42006,
-                                            CQVXPPMMeterFULLPANEL::kReferenceIndex, 0.5f, 0.5f, 1.0f / 24.0f};
+                                            CQVXPPMMeterFULLPANEL::kReferenceIndex, 0.5f, {1.0f / 24.0f, 0.1f, 0.5f, 10.0f}};
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 namespace {
 
 const CQVXMeterFULLPANEL::MeterLook kRmsLook{velunor::MeterType::RMS,     41001, 41005, 41011, 41012, 41006,
-                                            CQVXRMSMeterFULLPANEL::kReferenceIndex, 0.667f, 0.3f, 1.0f / 30.0f};
+                                            CQVXRMSMeterFULLPANEL::kReferenceIndex, 0.667f, {1.0f / 30.0f, 0.1f, 0.3f, 10.0f}};
 
 }  // namespace
 

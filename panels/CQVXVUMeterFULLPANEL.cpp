@@ -8,7 +8,7 @@
 namespace {
 
 const CQVXMeterFULLPANEL::MeterLook kVuLook{velunor::MeterType::VU,     10000, 10005, 40011, 40012, 10006,
-                                           CQVXVUMeterFULLPANEL::kReferenceIndex, 0.25f, 0.5f, 1.0f / 24.0f};
+                                           CQVXVUMeterFULLPANEL::kReferenceIndex, 0.25f, {1.0f / 24.0f, 0.1f, 0.5f, 10.0f}};
 
 }  // namespace
 

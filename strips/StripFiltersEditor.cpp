@@ -133,8 +133,6 @@ void StripFiltersEditor::buildOpen(CBitmap* background) {
                                        CPoint(0, 0), kSliderTravel, art.get(), nullptr, CPoint(0, 0), kSliderStyle);
             s->setDefaultValue(kSliderDefault);
             s->setFineFactor(kSliderFineFactor);
-            s->wheelStep = CQVXSlider::kDefaultWheelStep;
-            s->wheelFineFactor = CQVXSlider::kDefaultWheelFineFactor;
             return add(s, tag);
         };
         highPassSlider_ = slider(58, kHighPassFrequency);

@@ -20,8 +20,7 @@ constexpr int kLagTimeBitmap = 34001;
 constexpr int kCaptionBitmap = 10100;
 
 // A wheel notch moves LAG TIME by about 10 ms, a tenth of that with Shift.
-constexpr float kLagTimeWheelStep = 1.0f / 99.9f;
-constexpr float kLagTimeWheelFineFactor = 0.1f;
+constexpr velunor::editor::PointerTuning kLagTimeWheel{1.0f / 99.9f, 0.1f};
 constexpr CColor kTapeFrameColor{127, 127, 127, 255};
 
 }  // namespace
@@ -52,8 +51,7 @@ bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form)
         auto* lag = new CQVXLatencyControl(CRect(541, 1, 541 + art.width(), 1 + art.height()), editor_, kLagTime,
                                            art.get());
         lag->doubleClicked = false;
-        lag->wheelStep = kLagTimeWheelStep;
-        lag->wheelFineFactor = kLagTimeWheelFineFactor;
+        lag->tuning = kLagTimeWheel;
         lagTime_ = add(lag, kLagTime);
     }
     auto* label = new CQVXTapeLabel(CRect(17, 1, 523, 35), editor_, background);

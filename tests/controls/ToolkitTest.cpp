@@ -487,7 +487,7 @@ protected:
     void SetUp() override {
         ControlsFixture::SetUp();
         lag = add(withStrip<CQVXLatencyControl>(28, 40, 3, CRect(100, 100, 128, 140), &listener, 16));
-        lag->wheelStep = 1 / 99.9f;
+        lag->tuning.wheelStep = 1 / 99.9f;
         lag->setDefaultValue(0);
     }
     CQVXLatencyControl* lag = nullptr;
