@@ -41,65 +41,65 @@ Control* withPicture(int pictureId, Args&&... args) {
 
 }  // namespace
 
-BackPanel::BackPanel(Templete* effect_, CControlListener* editor_) : effect(effect_), editor(editor_) {}
+BackPanel::BackPanel(Templete* effect, CControlListener* editor) : effect_(effect), editor_(editor) {}
 
 // The front panel closes the panel before deleting it; this only catches a panel deleted open.
 BackPanel::~BackPanel() { BackPanel::close(); }
 
-bool BackPanel::attach(CFrame* frame_, CBitmap* background) {
-    if (container) close();
-    frame = frame_;
-    if (!frame || !background || !background->isLoaded() || !effect) return false;
+bool BackPanel::attach(CFrame* frame, CBitmap* background) {
+    if (container_) close();
+    frame_ = frame;
+    if (!frame_ || !background || !background->isLoaded() || !effect_) return false;
 
-    container = new CQVXBackPanelContainer(CRect(0, 0, background->getWidth(), background->getHeight()), editor);
-    container->setBackground(background);
-    shown = false;
+    container_ = new CQVXBackPanelContainer(CRect(0, 0, background->getWidth(), background->getHeight()), editor_);
+    container_->setBackground(background);
+    shown_ = false;
 
-    calibrationSelector = withPicture<CQVXCalibrationControl>(kSelectorPicture, selectorSize(), editor,
+    calibrationSelector_ = withPicture<CQVXCalibrationControl>(kSelectorPicture, selectorSize(), editor_,
                                                                kCalibrationModeTag);
-    calibrationSelector->setDefaultValue(0.0f);
-    calibrationSelector->setValue(calibrationMode());
-    container->addView(calibrationSelector);
+    calibrationSelector_->setDefaultValue(0.0f);
+    calibrationSelector_->setValue(calibrationMode());
+    container_->addView(calibrationSelector_);
 
-    calibrationCaption = withPicture<CMovieBitmap>(kCaptionPicture, kCaptionSize, editor, kCalibrationModeTag,
+    calibrationCaption_ = withPicture<CMovieBitmap>(kCaptionPicture, kCaptionSize, editor_, kCalibrationModeTag,
                                                    kCalibrationFrames, kCalibrationFrameHeight);
-    calibrationCaption->setValue(calibrationMode());
-    container->addView(calibrationCaption);
+    calibrationCaption_->setValue(calibrationMode());
+    container_->addView(calibrationCaption_);
     return true;
 }
 
 void BackPanel::close() {
-    shown = false;
-    calibrationSelector = nullptr;
-    calibrationCaption = nullptr;
-    if (!container) return;
-    if (frame && frame->isChild(container))
-        frame->removeView(container, true);
+    shown_ = false;
+    calibrationSelector_ = nullptr;
+    calibrationCaption_ = nullptr;
+    if (!container_) return;
+    if (frame_ && frame_->isChild(container_))
+        frame_->removeView(container_, true);
     else
-        container->forget();
-    container = nullptr;
+        container_->forget();
+    container_ = nullptr;
 }
 
 void BackPanel::show() {
-    if (!container || !frame) return;
+    if (!container_ || !frame_) return;
     // The frame takes over our reference while the panel is shown and hands it back on hide.
-    if (!frame->isChild(container)) frame->addView(container);
-    shown = true;
+    if (!frame_->isChild(container_)) frame_->addView(container_);
+    shown_ = true;
     const float mode = calibrationMode();
-    if (calibrationSelector) {
-        calibrationSelector->setValue(mode);
-        calibrationSelector->setViewSize(selectorSize(), true);
-        calibrationSelector->setDirty();
+    if (calibrationSelector_) {
+        calibrationSelector_->setValue(mode);
+        calibrationSelector_->setViewSize(selectorSize(), true);
+        calibrationSelector_->setDirty();
     }
-    if (calibrationCaption) {
-        calibrationCaption->setValue(mode);
-        calibrationCaption->setDirty();
+    if (calibrationCaption_) {
+        calibrationCaption_->setValue(mode);
+        calibrationCaption_->setDirty();
     }
 }
 
 void BackPanel::hide() {
-    if (container && frame && frame->isChild(container)) frame->removeView(container, false);
-    shown = false;
+    if (container_ && frame_ && frame_->isChild(container_)) frame_->removeView(container_, false);
+    shown_ = false;
 }
 
 void BackPanel::parameterChanged(VstInt32, float) {}
@@ -107,21 +107,21 @@ void BackPanel::parameterChanged(VstInt32, float) {}
 void BackPanel::controlChanged(CControl*) {}
 
 CQVXOnOffButton* BackPanel::addOnOffButton(int pictureId, const CRect& size, VstInt32 tag) {
-    auto* button = withPicture<CQVXOnOffButton>(pictureId, size, editor, tag);
+    auto* button = withPicture<CQVXOnOffButton>(pictureId, size, editor_, tag);
     // Wheel up switches on, wheel down off.
     button->directionalWheel = true;
     button->invertedWheel = true;
     button->setValue(engine().getParameter(tag));
-    container->addView(button);
+    container_->addView(button);
     return button;
 }
 
 CQVXHorizontalSwitch* BackPanel::addHorizontalSwitch(int pictureId, const CRect& size, VstInt32 tag) {
-    auto* control = withPicture<CQVXHorizontalSwitch>(pictureId, size, editor, tag);
+    auto* control = withPicture<CQVXHorizontalSwitch>(pictureId, size, editor_, tag);
     control->setMin(0.0f);
     control->setMax(1.0f);
     control->setValue(engine().getParameter(tag));
-    container->addView(control);
+    container_->addView(control);
     return control;
 }
 
@@ -132,7 +132,7 @@ CTextLabel* BackPanel::addLabel(const CRect& size, const char* placeholder) {
     label->setBackColor(kLabelClear);
     label->setFrameColor(kLabelClear);
     label->setHoriAlign(kCenterText);
-    container->addView(label);
+    container_->addView(label);
     return label;
 }
 
@@ -147,7 +147,7 @@ void BackPanel::placeKnob(CAnimKnob4* knob, float defaultValue, float wheelStep,
     knob->setValue(engine().getParameter(knob->getTag()));
     knob->tuning = stepped ? kSteppedTuning : kPlainTuning;
     knob->tuning.wheelStep = wheelStep;
-    container->addView(knob);
+    container_->addView(knob);
 }
 
 void BackPanel::reloadAll(std::span<CControl* const> controls, std::span<const ValueLabel> labels) const {
@@ -157,9 +157,9 @@ void BackPanel::reloadAll(std::span<CControl* const> controls, std::span<const V
 
 void BackPanel::follow(VstInt32 index, float value, std::span<CControl* const> controls,
                        std::span<const ValueLabel> labels) const {
-    if (!shown) return;
+    if (!shown_) return;
     if (index == kCalibrationModeTag) {
-        for (CControl* control : {static_cast<CControl*>(calibrationCaption), static_cast<CControl*>(calibrationSelector)}) {
+        for (CControl* control : {static_cast<CControl*>(calibrationCaption_), static_cast<CControl*>(calibrationSelector_)}) {
             if (!control) continue;
             control->setValue(value);
             control->setDirty();
@@ -174,10 +174,10 @@ void BackPanel::follow(VstInt32 index, float value, std::span<CControl* const> c
 }
 
 void BackPanel::apply(CControl* control) const {
-    if (!shown || !control) return;
+    if (!shown_ || !control) return;
     const VstInt32 tag = control->getTag();
     if (tag != kCalibrationModeTag && !ownsTag(tag)) return;
-    effect->setParameter(tag, control->getValue());
+    effect_->setParameter(tag, control->getValue());
     control->setDirty();
 }
 
@@ -195,8 +195,8 @@ void BackPanel::reload(const ValueLabel& label) const {
 }
 
 CRect BackPanel::selectorSize() const {
-    const bool stripsShown = static_cast<int>(effect->getParameter(kStripsIndex) + 0.5f) != 0;
+    const bool stripsShown = static_cast<int>(effect_->getParameter(kStripsIndex) + 0.5f) != 0;
     return stripsShown ? kNarrowSelector : kWideSelector;
 }
 
-float BackPanel::calibrationMode() const { return effect->getParameter(kCalibrationModeTag); }
+float BackPanel::calibrationMode() const { return effect_->getParameter(kCalibrationModeTag); }

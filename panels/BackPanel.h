@@ -70,10 +70,10 @@ public:
     virtual void parameterChanged(VstInt32 index, float value);
     virtual void controlChanged(CControl* control);
 
-    bool isShown() const { return shown; }
-    CQVXBackPanelContainer* getContainer() const { return container; }
-    CQVXCalibrationControl* getCalibrationSelector() const { return calibrationSelector; }
-    CMovieBitmap* getCalibrationCaption() const { return calibrationCaption; }
+    bool isShown() const { return shown_; }
+    CQVXBackPanelContainer* getContainer() const { return container_; }
+    CQVXCalibrationControl* getCalibrationSelector() const { return calibrationSelector_; }
+    CMovieBitmap* getCalibrationCaption() const { return calibrationCaption_; }
 
 protected:
     // A knob's text under it, re-read from the engine with the knob.
@@ -101,13 +101,13 @@ protected:
                 std::span<const ValueLabel> labels) const;
     void apply(CControl* control) const;
 
-    bool shown = false;
-    Templete* effect = nullptr;
-    CControlListener* editor = nullptr;
-    CFrame* frame = nullptr;
-    CQVXBackPanelContainer* container = nullptr;
-    CQVXCalibrationControl* calibrationSelector = nullptr;
-    CMovieBitmap* calibrationCaption = nullptr;
+    bool shown_ = false;
+    Templete* effect_ = nullptr;
+    CControlListener* editor_ = nullptr;
+    CFrame* frame_ = nullptr;
+    CQVXBackPanelContainer* container_ = nullptr;
+    CQVXCalibrationControl* calibrationSelector_ = nullptr;
+    CMovieBitmap* calibrationCaption_ = nullptr;
 
 private:
     void placeKnob(CAnimKnob4* knob, float defaultValue, float wheelStep, bool stepped);
@@ -121,7 +121,7 @@ private:
 template <typename Knob>
 Knob* BackPanel::addKnob(CBitmap* strip, CCoord x, CCoord y, VstInt32 tag, float defaultValue, float wheelStep) {
     using namespace backpanel;
-    auto* knob = new Knob(CRect(x, y, x + kKnobWidth, y + kKnobHeight), editor, tag, kKnobFrames, kKnobHeight, strip);
+    auto* knob = new Knob(CRect(x, y, x + kKnobWidth, y + kKnobHeight), editor_, tag, kKnobFrames, kKnobHeight, strip);
     placeKnob(knob, defaultValue, wheelStep, !std::is_same_v<Knob, CAnimKnob4>);
     return knob;
 }
