@@ -211,7 +211,7 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
         referenceControl_->setHintLabel(hintLabel_);
     }
 
-    backPanel_ = createBackPanel();
+    backPanel_ = std::make_unique<BackPanel>(effect_, editor_, meterLook.meter);
     backPanel_->open(frame);
     return true;
 }

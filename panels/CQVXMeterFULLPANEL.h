@@ -98,8 +98,6 @@ protected:
     virtual CQVXMeter2* createFace(const CPoint& origin) = 0;
     // Writes one channel's reading into its view.
     virtual void showReading(CQVXMeter2* view, const Reading& reading) = 0;
-    // The meter's settings side, built hidden by open.
-    virtual std::unique_ptr<BackPanel> createBackPanel() = 0;
     // The reference line's text from the engine; marks it dirty.
     void refreshReferenceText();
 

@@ -1,6 +1,5 @@
 #include "panels/CQVXPPMMeterFULLPANEL.h"
 
-#include "panels/PPMBackPanel.h"
 #include "views/CQVXPPMMeter2.h"
 #include "views/LevelClamp.h"
 
@@ -14,10 +13,6 @@ const CQVXMeterFULLPANEL::MeterLook kPpmLook{velunor::MeterType::PPM,     42001,
 bool CQVXPPMMeterFULLPANEL::open(CFrame* frame, CBitmap* /*background*/) { return openMeter(frame, kPpmLook); }
 
 CQVXMeter2* CQVXPPMMeterFULLPANEL::createFace(const CPoint& origin) { return new CQVXPPMMeter2(origin, editor()); }
-
-std::unique_ptr<BackPanel> CQVXPPMMeterFULLPANEL::createBackPanel() {
-    return std::make_unique<PPMBackPanel>(effect(), editor());
-}
 
 void CQVXPPMMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
     if (!isOpen()) return;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "panels/RMSBackPanel.h"
 #include "views/CQVXRMSMeter2.h"
 #include "views/LevelClamp.h"
 
@@ -16,10 +15,6 @@ const CQVXMeterFULLPANEL::MeterLook kRmsLook{velunor::MeterType::RMS,     41001,
 bool CQVXRMSMeterFULLPANEL::open(CFrame* frame, CBitmap* /*background*/) { return openMeter(frame, kRmsLook); }
 
 CQVXMeter2* CQVXRMSMeterFULLPANEL::createFace(const CPoint& origin) { return new CQVXRMSMeter2(origin, editor()); }
-
-std::unique_ptr<BackPanel> CQVXRMSMeterFULLPANEL::createBackPanel() {
-    return std::make_unique<RMSBackPanel>(effect(), editor());
-}
 
 void CQVXRMSMeterFULLPANEL::parameterChanged(VstInt32 index, float value) {
     if (!isOpen()) return;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "panels/VUBackPanel.h"
 #include "views/CQVXVUMeter2.h"
 
 namespace {
@@ -19,10 +18,6 @@ bool CQVXVUMeterFULLPANEL::open(CFrame* frame, CBitmap* /*background*/) {
 }
 
 CQVXMeter2* CQVXVUMeterFULLPANEL::createFace(const CPoint& origin) { return new CQVXVUMeter2(origin, editor()); }
-
-std::unique_ptr<BackPanel> CQVXVUMeterFULLPANEL::createBackPanel() {
-    return std::make_unique<VUBackPanel>(effect(), editor());
-}
 
 void CQVXVUMeterFULLPANEL::applyTint() {
     velunor::MeterEngine* meter = engine();

@@ -19,10 +19,8 @@
 #include "gui/CTextLabel.h"
 #include "host/AEffEditor.h"
 #include "meters/MeterSettings.h"
+#include "panels/BackPanel.h"
 #include "panels/CQVXBackPanelContainer.h"
-#include "panels/PPMBackPanel.h"
-#include "panels/RMSBackPanel.h"
-#include "panels/VUBackPanel.h"
 #include "platform/linux/LinuxPlatformFactory.h"
 #include "tests/effect/EffectFixture.h"
 
@@ -64,15 +62,12 @@ struct Instance {
     explicit Instance(Meter meter)
         : effect(std::make_unique<Templete>(&velunor::testing::testHostCallback)), host(effect.get()), frame(guitest::makeOffscreenFrame(586, 261)) {
         effect->setEditor(&host);
-        switch (meter) {
-            case Meter::VU: panel = std::make_unique<VUBackPanel>(effect.get(), &host); break;
-            case Meter::RMS: panel = std::make_unique<RMSBackPanel>(effect.get(), &host); break;
-            case Meter::PPM: panel = std::make_unique<PPMBackPanel>(effect.get(), &host); break;
-        }
+        const velunor::MeterType type = meter == Meter::VU    ? velunor::MeterType::VU
+                                        : meter == Meter::RMS ? velunor::MeterType::RMS
+                                                              : velunor::MeterType::PPM;
+        panel = std::make_unique<BackPanel>(effect.get(), &host, type);
         host.panel = panel.get();
-        engine = effect->engine(meter == Meter::VU    ? velunor::MeterType::VU
-                                : meter == Meter::RMS ? velunor::MeterType::RMS
-                                                      : velunor::MeterType::PPM);
+        engine = effect->engine(type);
         opened = panel->open(frame);
     }
     ~Instance() {
@@ -346,7 +341,7 @@ TEST_F(BackPanels, GlobalSettingReachesAnotherInstanceAndIsStoredOnClose) {
 TEST_F(BackPanels, NothingIsBuiltWithoutAFrame) {
     Instance in(Meter::VU);
     Templete* effect = in.effect.get();
-    VUBackPanel orphan(effect, &in.host);
+    BackPanel orphan(effect, &in.host, velunor::MeterType::VU);
     EXPECT_FALSE(orphan.open(nullptr));
     EXPECT_EQ(orphan.getContainer(), nullptr);
     orphan.show();
