@@ -80,13 +80,28 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
     container_ = new CViewContainer(CRect(0, 0, kWidth, kHeight));
     container_->setBackground(background);
 
-    const CCoord sw = selectorPicture->getWidth();
-    const CCoord sh = selectorPicture->getHeight();
-    meterSelector_ = place(container_,
-                           new CQVXMeterSelectorControl(CRect(195, 144, 195 + sw, 144 + sh / 3), editor_, selectorPicture),
-                           selectorPicture);
-    meterSelector_->setDefaultValue(0.0f);
+    // In this order: the later ones lie above the earlier ones.
+    addMeterSelector(selectorPicture);
+    addTrim(background);
+    processButton_ = addSwitchButton(kProcess, kProcessPicture, CPoint(531, 1));
+    addCalibrationSelector(calibrationPicture);
+    stripsButton_ = addSwitchButton(kStrips, kStripsPicture, CPoint(574, 1));
+    addManualButton();
+    addHintLabel();
 
+    loadSharedControls();
+    isOpen_ = true;
+    return true;
+}
+
+void CQVXMeterFULLPANEL::addMeterSelector(CBitmap* picture) {
+    const CCoord w = picture->getWidth(), h = picture->getHeight();
+    meterSelector_ = place(container_, new CQVXMeterSelectorControl(CRect(195, 144, 195 + w, 144 + h / 3), editor_, picture),
+                           picture);
+    meterSelector_->setDefaultValue(0.0f);
+}
+
+void CQVXMeterFULLPANEL::addTrim(CBitmap* background) {
     if (CBitmap* handle = loadBitmap(kTrimHandlePicture)) {
         const CCoord w = handle->getWidth();
         trimSlider_ = place(container_,
@@ -96,39 +111,40 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
         trimSlider_->setDefaultValue(0.5f);
         trimSlider_->setFineFactor(0.1f);
     }
-
     trimText_ = new CMyTextEditAH(CRect(530, 146, 578, 161), editor_, kTrimTextTag, "", background, false);
     trimText_->setFont(kNormalFontVerySmall);
     trimText_->setFontColor(kTrimTextColor);
     container_->addView(trimText_);
+}
 
-    if (CBitmap* picture = loadBitmap(kProcessPicture)) {
-        const CCoord w = picture->getWidth(), h = picture->getHeight();
-        processButton_ = place(container_, new CQVXOnOffButtonH(CRect(531, 1, 531 + w, 1 + h / 2), editor_, kProcess, picture),
-                               picture);
-    }
+CQVXOnOffButtonH* CQVXMeterFULLPANEL::addSwitchButton(int32 tag, int pictureId, const CPoint& at) {
+    CBitmap* picture = loadBitmap(pictureId);
+    if (!picture) return nullptr;
+    const CCoord w = picture->getWidth(), h = picture->getHeight();
+    return place(container_, new CQVXOnOffButtonH(CRect(at.x, at.y, at.x + w, at.y + h / 2), editor_, tag, picture),
+                 picture);
+}
 
-    const CCoord cw = calibrationPicture->getWidth();
-    const CCoord ch = calibrationPicture->getHeight();
+void CQVXMeterFULLPANEL::addCalibrationSelector(CBitmap* picture) {
+    const CCoord w = picture->getWidth(), h = picture->getHeight();
     calibrationSelector_ = place(container_,
-                                 new CQVXCalibrationControl(CRect(0, 1, cw, 1 + ch / 3), editor_, kCalibrationMode, calibrationPicture),
-                                 calibrationPicture);
+                                 new CQVXCalibrationControl(CRect(0, 1, w, 1 + h / 3), editor_, kCalibrationMode, picture),
+                                 picture);
     calibrationSelector_->setDefaultValue(0.0f);
+}
 
-    if (CBitmap* picture = loadBitmap(kStripsPicture)) {
-        const CCoord w = picture->getWidth(), h = picture->getHeight();
-        stripsButton_ = place(container_, new CQVXOnOffButtonH(CRect(574, 1, 574 + w, 1 + h / 2), editor_, kStrips, picture),
-                              picture);
-    }
+void CQVXMeterFULLPANEL::addManualButton() {
+    CBitmap* picture = loadBitmap(kManualPicture);
+    if (!picture) return;
+    const CCoord w = picture->getWidth();
+    const CCoord frameHeight = std::floor(picture->getHeight() / 3);
+    manualButton_ = place(container_,
+                          new CQVKickButtonH(CRect(505, 0, 505 + w, frameHeight), editor_, kManualButtonTag, frameHeight,
+                                             picture),
+                          picture);
+}
 
-    if (CBitmap* picture = loadBitmap(kManualPicture)) {
-        const CCoord w = picture->getWidth();
-        const CCoord frameHeight = std::floor(picture->getHeight() / 3);
-        manualButton_ = place(container_,
-                              new CQVKickButtonH(CRect(505, 0, 505 + w, frameHeight), editor_, kManualButtonTag, frameHeight, picture),
-                              picture);
-    }
-
+void CQVXMeterFULLPANEL::addHintLabel() {
     hintLabel_ = new CHelpHintLabel(CRect(304, 0, 496, 14));
     hintLabel_->setFont(kNormalFontVerySmall);
     hintLabel_->setFontColor(kHintTextColor);
@@ -143,10 +159,6 @@ bool CQVXMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
     trimText_->setHintLabel(hintLabel_);
     if (stripsButton_) stripsButton_->setHintLabel(hintLabel_);
     meterSelector_->setHintLabel(hintLabel_);
-
-    loadSharedControls();
-    isOpen_ = true;
-    return true;
 }
 
 bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
@@ -158,62 +170,76 @@ bool CQVXMeterFULLPANEL::openMeter(CFrame* frame, const MeterLook& meterLook) {
         look_ = nullptr;
         return false;
     }
-    Templete& fx = *effect_;
-    velunor::MeterEngine* meter = engine();
+    addMidSideControls(meterLook);
+    addHoldSwitch(meterLook);
+    addFaces();
+    addReferenceControl(meterLook);
+    backPanel_ = std::make_unique<BackPanel>(effect_, editor_, meterLook.meter);
+    backPanel_->open(frame);
+    return true;
+}
 
+void CQVXMeterFULLPANEL::addMidSideControls(const MeterLook& meterLook) {
+    const float midSide = effect_->getParameter(kMidSide);
     if (CBitmap* picture = loadBitmap(meterLook.lrMsPicture)) {
         const CCoord w = picture->getWidth(), h = picture->getHeight();
         lrMsSwitch_ = place(container_, new CQVXOnOffButton(CRect(8, 144, 8 + w, 144 + h / 2), editor_, kMidSide, picture),
                             picture);
         lrMsSwitch_->directionalWheel = true;
         lrMsSwitch_->invertedWheel = true;
-        lrMsSwitch_->setValue(fx.getParameter(kMidSide));
+        lrMsSwitch_->setValue(midSide);
     }
-    if (CBitmap* picture = loadBitmap(meterLook.leftCaption)) {
-        leftCaption_ = place(container_,
-                             new CMovieBitmap(CRect(104, 146, 170, 165), editor_, kMidSideCaptionTag, 2, 19, picture), picture);
-        leftCaption_->setValue(fx.getParameter(kMidSide));
-    }
-    if (CBitmap* picture = loadBitmap(meterLook.rightCaption)) {
-        rightCaption_ = place(container_,
-                              new CMovieBitmap(CRect(369, 146, 435, 165), editor_, kMidSideCaptionTag, 2, 19, picture), picture);
-        rightCaption_->setValue(fx.getParameter(kMidSide));
-    }
-    if (CBitmap* picture = loadBitmap(meterLook.holdPicture)) {
-        const CCoord w = picture->getWidth(), h = picture->getHeight();
-        holdSwitch_ = place(container_,
-                            new CQVXHorizontalSwitch(CRect(442, 144, 442 + w, 144 + h / 3), editor_, kHold, 3, 24, 3, picture),
-                            picture);
-        holdSwitch_->setMin(0.0f);
-        holdSwitch_->setMax(1.0f);
-        holdSwitch_->setValue(fx.getParameter(kHold));
-    }
+    auto caption = [&](int pictureId, CCoord left) -> CMovieBitmap* {
+        CBitmap* picture = loadBitmap(pictureId);
+        if (!picture) return nullptr;
+        auto* bitmap = place(container_,
+                             new CMovieBitmap(CRect(left, 146, left + 66, 165), editor_, kMidSideCaptionTag, 2, 19, picture),
+                             picture);
+        bitmap->setValue(midSide);
+        return bitmap;
+    };
+    leftCaption_ = caption(meterLook.leftCaption, 104);
+    rightCaption_ = caption(meterLook.rightCaption, 369);
+}
+
+void CQVXMeterFULLPANEL::addHoldSwitch(const MeterLook& meterLook) {
+    CBitmap* picture = loadBitmap(meterLook.holdPicture);
+    if (!picture) return;
+    const CCoord w = picture->getWidth(), h = picture->getHeight();
+    holdSwitch_ = place(container_,
+                        new CQVXHorizontalSwitch(CRect(442, 144, 442 + w, 144 + h / 3), editor_, kHold, 3, 24, 3, picture),
+                        picture);
+    holdSwitch_->setMin(0.0f);
+    holdSwitch_->setMax(1.0f);
+    holdSwitch_->setValue(effect_->getParameter(kHold));
+}
+
+void CQVXMeterFULLPANEL::addFaces() {
     views_[0] = createFace(CPoint(12, 18));
     views_[1] = createFace(CPoint(277, 18));
-    const bool showHold = static_cast<int>(fx.getParameter(kHold) * 2.0f + 0.5f) != 0;
+    const bool showHold = static_cast<int>(effect_->getParameter(kHold) * 2.0f + 0.5f) != 0;
     for (CQVXMeter2* view : views_) {
         view->setTag(CQVXMeter2::kClickTag);
         view->showHold = showHold;
         container_->addView(view);
     }
+}
 
-    if (CBitmap* picture = loadBitmap(kReferencePicture)) {
-        const CCoord w = picture->getWidth(), h = picture->getHeight();
-        referenceControl_ = new CFrontReferenceControl(CRect(96, 1, 96 + w, 1 + h / 2), editor_,
-                                                       meterLook.referenceIndex, 2, h / 2, picture);
-        picture->forget();
-        referenceControl_->setDefaultValue(meterLook.referenceDefault);
-        referenceControl_->setValue(meter ? meter->getParameter(meterLook.referenceIndex) : meterLook.referenceDefault);
-        referenceControl_->tuning = meterLook.referenceTuning;
-        refreshReferenceText();
-        // Outside the container it is held by the panel alone; close puts it back before release.
-        if (isOn(fx.getParameter(kStrips))) container_->addView(referenceControl_);
-        referenceControl_->setHintLabel(hintLabel_);
-    }
-
-    backPanel_ = std::make_unique<BackPanel>(effect_, editor_, meterLook.meter);
-    backPanel_->open(frame);
-    return true;
+void CQVXMeterFULLPANEL::addReferenceControl(const MeterLook& meterLook) {
+    CBitmap* picture = loadBitmap(kReferencePicture);
+    if (!picture) return;
+    velunor::MeterEngine* meter = engine();
+    const CCoord w = picture->getWidth(), h = picture->getHeight();
+    referenceControl_ = new CFrontReferenceControl(CRect(96, 1, 96 + w, 1 + h / 2), editor_, meterLook.referenceIndex,
+                                                   2, h / 2, picture);
+    picture->forget();
+    referenceControl_->setDefaultValue(meterLook.referenceDefault);
+    referenceControl_->setValue(meter ? meter->getParameter(meterLook.referenceIndex) : meterLook.referenceDefault);
+    referenceControl_->tuning = meterLook.referenceTuning;
+    refreshReferenceText();
+    // Outside the container it is held by the panel alone; close puts it back before release.
+    if (isOn(effect_->getParameter(kStrips))) container_->addView(referenceControl_);
+    referenceControl_->setHintLabel(hintLabel_);
 }
 
 void CQVXMeterFULLPANEL::loadSharedControls() {

@@ -107,6 +107,18 @@ protected:
     const MeterLook* look() const { return look_; }
 
 private:
+    // The pieces of open, the controls every meter shares.
+    void addMeterSelector(CBitmap* picture);
+    void addTrim(CBitmap* background);
+    CQVXOnOffButtonH* addSwitchButton(int32 tag, int pictureId, const CPoint& at);
+    void addCalibrationSelector(CBitmap* picture);
+    void addManualButton();
+    void addHintLabel();
+    // The pieces of openMeter, what the meter's look decides.
+    void addMidSideControls(const MeterLook& meterLook);
+    void addHoldSwitch(const MeterLook& meterLook);
+    void addFaces();
+    void addReferenceControl(const MeterLook& meterLook);
     void setTrimFromText();
     void showReferenceControl(bool shown);
     Reading readChannel(velunor::MeterEngine& engine, int channel, double phase) const;
