@@ -12,6 +12,9 @@
 #include "effect/LastChoices.h"
 #include "host/MeterReadings.h"
 #include "meters/CalibrationStores.h"
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
 
 using namespace velunor;
 
@@ -98,6 +101,8 @@ void Templete::setEditor(AEffEditor* newEditor) {
     if (!newEditor) blockClock_.setEditorWindowOpen(false);
     editorPresent_ = newEditor != nullptr;
 }
+
+std::array<MeterEngine*, 3> Templete::engines() const { return {rms_.get(), vu_.get(), ppm_.get()}; }
 
 MeterEngine* Templete::engine(MeterType meter) const {
     switch (meter) {

@@ -13,11 +13,16 @@
 #include "effect/ParameterTable.h"
 #include "effect/StateChunk.h"
 #include "meters/EngineOwner.h"
-#include "meters/PPMmeter.h"
-#include "meters/RMSMeter.h"
-#include "meters/VUmeter.h"
+#include "meters/MeterEngine.h"
 #include "presets/CPresetSystemEffect.h"
 #include "strips/StripFilterBank.h"
+
+// The engines are the effect's alone: what the editor reads of them is MeterEngine's face.
+namespace velunor {
+class PPMmeter;
+class RMSMeter;
+class VUmeter;
+}  // namespace velunor
 
 class Templete : public CPresetSystemEffect, public velunor::EngineOwner {
 public:
@@ -98,7 +103,7 @@ public:
 private:
     void setPublicParameter(VstInt32 index, float value);
     // The engines in the order they are addressed: RMS, VU, PPM.
-    std::array<velunor::MeterEngine*, 3> engines() const { return {rms_.get(), vu_.get(), ppm_.get()}; }
+    std::array<velunor::MeterEngine*, 3> engines() const;
     velunor::MeterEngine* engineForSetting(VstInt32 index) const;
     void restoreLabel(const unsigned char* field);
     bool pinProperties(VstInt32 index, const char* direction, VstPinProperties* properties);

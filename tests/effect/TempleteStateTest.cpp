@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
 #include "tests/effect/EffectFixture.h"
 
 namespace velunor {
