@@ -33,8 +33,8 @@ enum ParameterIndex : std::int32_t {
     // controls that turn a meter to its settings side and back carry kSaveGlobalCalibration as
     // their tag, since closing the settings is what stores the Global calibration.
     kSaveGlobalCalibration = 65,
-    kClearHeld = 67,    // a click on a face: latched overs off, infinite-hold maxima forgotten
-    kLabelChanged = 69, // the tape's text was edited
+    kClearHeld = 67,     // a click on a face: latched overs off, infinite-hold maxima forgotten
+    kLabelChanged = 69,  // the tape's text was edited
 
     // The meter engines' settings, in state-chunk order; 82 and 92 are unused.
     kRmsReference = 72,

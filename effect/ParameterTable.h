@@ -1,6 +1,7 @@
 #pragma once
 // The effect's parameter model as data: the 17 public parameters with their names, display rules
-// and step properties, and the laws that turn a normalised value into a working value. Templete walks this table; so can a test.
+// and step properties, and the laws that turn a normalised value into a working value. Templete
+// walks this table; so can a test. The indices themselves are named in core/ParameterIndex.h.
 
 #include <array>
 
