@@ -34,10 +34,10 @@
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 #include "platform/linux/LinuxPlatformFactory.h"
 #include "tests/support/OffscreenPlatform.h"
 #include "views/CQVXMeter2.h"
-#include "views/CQVXMeterFULLPANEL.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <X11/Xlib.h>

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "BenchSignal.h"
+#include "core/ParameterIndex.h"
 #include "tools/hosting/PluginInstance.h"
 #include "tools/hosting/PluginLibrary.h"
 
 namespace velunor::bench {
 namespace {
 
-constexpr VstInt32 kMeterIndex = 3;
-constexpr VstInt32 kPreciseIndex[] = {91, 80, 100};  // VU, RMS, PPM
+constexpr VstInt32 kMeterIndex = kMeter;
+constexpr VstInt32 kPreciseIndex[] = {kVuPrecise, kRmsPrecise, kPpmPrecise};  // by MeterType
 constexpr const char* kMeterNames[] = {"VU", "RMS", "PPM"};
 
 std::string pluginPath() {

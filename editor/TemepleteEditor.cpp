@@ -2,20 +2,17 @@
 
 #include "editor/MyFrame.h"
 #include "effect/Templete.h"
+#include "panels/CQVXMeterFULLPANEL.h"
+#include "panels/CQVXPPMMeterFULLPANEL.h"
+#include "panels/CQVXRMSMeterFULLPANEL.h"
+#include "panels/CQVXVUMeterFULLPANEL.h"
 #include "strips/StripFiltersSafeEditor.h"
 #include "strips/StripLabelSafeEditor.h"
-#include "views/CQVXMeterFULLPANEL.h"
-#include "views/CQVXPPMMeterFULLPANEL.h"
-#include "views/CQVXRMSMeterFULLPANEL.h"
-#include "views/CQVXVUMeterFULLPANEL.h"
 
 namespace {
 
-constexpr VstInt32 kProcess = 0;
-constexpr VstInt32 kMeter = 3;
-constexpr VstInt32 kStrips = 6;
-constexpr VstInt32 kShowFilters = 7;
-constexpr VstInt32 kShowLabel = 15;
+using namespace velunor;
+
 // The strips' heights, open and closed.
 constexpr int kFiltersOpen = 53;
 constexpr int kFiltersClosed = 13;
@@ -23,7 +20,8 @@ constexpr int kLabelOpen = 39;
 constexpr int kLabelClosed = 13;
 
 int onOff(float v) { return static_cast<int>(v + 0.5f); }
-bool isAutomated(int32 tag) { return (tag >= 0 && tag <= 7) || tag == kShowLabel; }
+// The front panels' controls and the strips' open/close buttons; the strips automate their own.
+bool isAutomated(int32 tag) { return (tag >= kProcess && tag <= kShowFilters) || tag == kShowLabel; }
 
 }  // namespace
 
@@ -50,7 +48,7 @@ int TemepleteEditor::windowHeight(bool strips, bool filtersOpen, bool labelOpen)
 }
 
 CQVXMeterFULLPANEL* TemepleteEditor::panel(int meterIndex) const {
-    if (meterIndex < 0 || meterIndex > 2) return nullptr;
+    if (meterIndex < 0 || meterIndex >= kMeterTypeCount) return nullptr;
     return panels_[static_cast<std::size_t>(meterIndex)].get();
 }
 

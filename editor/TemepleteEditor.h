@@ -40,7 +40,7 @@ public:
     void setParameter(VstInt32 index, float value) override;
     void valueChanged(CControl* control) override;
 
-    // 0 VU, 1 RMS, 2 PPM; -1 before the first selection of a window.
+    // The selected MeterType's number; -1 before the first selection of a window.
     int currentMeter() const { return currentMeter_; }
     // The front panel of a meter index, while the window is open.
     CQVXMeterFULLPANEL* panel(int meterIndex) const;
@@ -63,7 +63,7 @@ private:
     Templete* templete_;
     CBitmap* background_ = nullptr;
     void* parentWindow_ = nullptr;
-    // VU, RMS, PPM.
+    // By MeterType.
     std::array<std::unique_ptr<CQVXMeterFULLPANEL>, 3> panels_;
     // The filters strip and the label strip hang below the panel.
     std::unique_ptr<StripFiltersSafeEditor> filtersStrip_;

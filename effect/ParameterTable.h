@@ -1,46 +1,14 @@
 #pragma once
-// The effect's parameter model as data: the index space, the 17 public parameters with their
-// names, display rules and step properties, and the laws that turn a normalised value into a
-// working value. Templete walks this table; so can a test.
+// The effect's parameter model as data: the 17 public parameters with their names, display rules
+// and step properties, and the laws that turn a normalised value into a working value. Templete
+// walks this table; so can a test. The indices themselves are named in core/ParameterIndex.h.
 
 #include <array>
 
+#include "core/ParameterIndex.h"
 #include "host/VstAbi.h"
 
 namespace velunor {
-
-enum ParameterIndex : VstInt32 {
-    kProcess = 0,
-    kTrim = 1,
-    kCalibrationMode = 2,  // "GSIcal"
-    kMeter = 3,
-    kMidSide = 4,          // "LR/MS"
-    kHold = 5,
-    kStrips = 6,
-    kShowFilters = 7,      // "ShowFlt"
-    kFiltersIn = 8,        // "ProcFlt"
-    kHighPassState = 9,
-    kHighPassSlope = 10,
-    kHighPassFrequency = 11,
-    kLowPassState = 12,
-    kLowPassSlope = 13,
-    kLowPassFrequency = 14,
-    kShowLabel = 15,       // "ShowLbl"
-    kLagTime = 16,
-    kPublicParameterCount = 17,
-    kHostParameterCount = 64,  // 17..63 are reserved and stay at 0.5
-
-    // Internal indices: commands and the meter engines' settings.
-    kSaveGlobalCalibration = 65,
-    kClearHeld = 67,
-    kLabelChanged = 69,
-    kFirstRmsSetting = 72,
-    kLastRmsSetting = 81,
-    kFirstVuSetting = 83,
-    kLastVuSetting = 91,
-    kFirstPpmSetting = 93,
-    kLastPpmSetting = 100,
-};
 
 constexpr float kReservedParameterValue = 0.5f;
 constexpr int kEngineSettingSlots = kLastPpmSetting - kFirstRmsSetting + 1;  // 82 and 92 unused

@@ -12,6 +12,9 @@
 #include "effect/LastChoices.h"
 #include "host/MeterReadings.h"
 #include "meters/CalibrationStores.h"
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
 
 using namespace velunor;
 
@@ -47,14 +50,14 @@ Templete::Templete(audioMasterCallback master)
 
     // Initial values, set directly: nothing is passed on to engines, program or editor yet.
     const int lastMode = lastCalibrationMode();
-    const int lastMeter = LastChoices::meterType;
+    const MeterType lastMeter = LastChoices::meterType;
     values_[kProcess] = 0.0f;
     values_[kTrim] = 0.5f;
     trimDb_ = trimDbFromNormalised(0.5f);
     trimGain_ = trimGainFromDb(trimDb_);
     values_[kCalibrationMode] = 0.5f * static_cast<float>(lastMode);
     calibrationMode_ = lastMode;
-    values_[kMeter] = 0.5f * static_cast<float>(lastMeter);
+    values_[kMeter] = 0.5f * static_cast<float>(static_cast<int>(lastMeter));
     meterType_ = lastMeter;
     values_[kMidSide] = 0.0f;
     values_[kHold] = 0.0f;
@@ -99,13 +102,15 @@ void Templete::setEditor(AEffEditor* newEditor) {
     editorPresent_ = newEditor != nullptr;
 }
 
-MeterEngine* Templete::engine(int meterType) const {
-    switch (meterType) {
-        case 0: return vu_.get();
-        case 1: return rms_.get();
-        case 2: return ppm_.get();
-        default: return nullptr;
+std::array<MeterEngine*, 3> Templete::engines() const { return {rms_.get(), vu_.get(), ppm_.get()}; }
+
+MeterEngine* Templete::engine(MeterType meter) const {
+    switch (meter) {
+        case MeterType::VU: return vu_.get();
+        case MeterType::RMS: return rms_.get();
+        case MeterType::PPM: return ppm_.get();
     }
+    return nullptr;
 }
 
 MeterEngine* Templete::engineForSetting(VstInt32 index) const {
@@ -156,8 +161,8 @@ void Templete::setPublicParameter(VstInt32 index, float v) {
                 if (engine) engine->setCalibrationMode(v);
             break;
         case kMeter:
-            meterType_ = three;
-            LastChoices::meterType = three;
+            meterType_ = static_cast<MeterType>(three);
+            LastChoices::meterType = static_cast<MeterType>(three);
             break;
         case kMidSide:
             for (MeterEngine* engine : engines())
@@ -366,8 +371,8 @@ bool Templete::getProductString(char* text) { copyText(text, kEffectName); retur
 VstIntPtr Templete::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float /*opt*/) {
     if (index != kMeterReadingsRequest || !ptr || value != static_cast<VstIntPtr>(sizeof(MeterReadings))) return 0;
     MeterReadings readings{};
-    readings.meterType = meterType_;
-    if (const MeterEngine* meter = engine(readings.meterType)) {
+    readings.meterType = static_cast<VstInt32>(meterType_.load());
+    if (const MeterEngine* meter = engine(meterType_)) {
         for (int c = 0; c < 2; ++c) {
             const auto i = static_cast<std::size_t>(c);
             readings.level[i] = meter->value(MeterValue::Level, c);

@@ -13,11 +13,16 @@
 #include "effect/ParameterTable.h"
 #include "effect/StateChunk.h"
 #include "meters/EngineOwner.h"
-#include "meters/PPMmeter.h"
-#include "meters/RMSMeter.h"
-#include "meters/VUmeter.h"
+#include "meters/MeterEngine.h"
 #include "presets/CPresetSystemEffect.h"
 #include "strips/StripFilterBank.h"
+
+// The engines are the effect's alone: what the editor reads of them is MeterEngine's face.
+namespace velunor {
+class PPMmeter;
+class RMSMeter;
+class VUmeter;
+}  // namespace velunor
 
 class Templete : public CPresetSystemEffect, public velunor::EngineOwner {
 public:
@@ -36,7 +41,7 @@ public:
     // One block of the chain: pass-through or trim and filters, then the selected meter.
     virtual void processBlock(float** inputs, float** outputs, VstInt32 frames);
 
-    // Parameters (indices 0..100; see ParameterTable.h).
+    // Parameters: the public ones, the commands and the engine settings (core/ParameterIndex.h).
     void setParameter(VstInt32 index, float value) override;
     float getParameter(VstInt32 index) override;
     void getParameterLabel(VstInt32 index, char* text) override;
@@ -71,7 +76,7 @@ public:
     double lastBlockTime() const { return lastBlockTime_; }
     double lastBlockDuration() const { return lastBlockDuration_; }
     double hostOutputLatency() const { return hostOutputLatency_; }
-    int meterType() const { return meterType_; }
+    velunor::MeterType meterType() const { return meterType_; }
     int calibrationMode() const { return calibrationMode_; }
     bool processOn() const { return processOn_; }
     bool filtersIn() const { return filtersIn_; }
@@ -91,14 +96,14 @@ public:
     velunor::RMSMeter& rmsMeter() { return *rms_; }
     velunor::VUmeter& vuMeter() { return *vu_; }
     velunor::PPMmeter& ppmMeter() { return *ppm_; }
-    // The engine of a meter type (0 VU, 1 RMS, 2 PPM); the selected one measures.
-    velunor::MeterEngine* engine(int meterType) const;
+    // The engine of a meter; the selected one measures.
+    velunor::MeterEngine* engine(velunor::MeterType meter) const;
     velunor::MeterEngine* activeEngine() const { return engine(meterType_); }
 
 private:
     void setPublicParameter(VstInt32 index, float value);
     // The engines in the order they are addressed: RMS, VU, PPM.
-    std::array<velunor::MeterEngine*, 3> engines() const { return {rms_.get(), vu_.get(), ppm_.get()}; }
+    std::array<velunor::MeterEngine*, 3> engines() const;
     velunor::MeterEngine* engineForSetting(VstInt32 index) const;
     void restoreLabel(const unsigned char* field);
     bool pinProperties(VstInt32 index, const char* direction, VstPinProperties* properties);
@@ -112,7 +117,7 @@ private:
     velunor::StripFilterBank filterBank_;
     velunor::BlockClock blockClock_;
 
-    // Normalised values of 0..16, and the effect's copies of the engine settings 72..100.
+    // Normalised values of the public parameters, and the effect's copies of the engine settings.
     std::array<velunor::Relaxed<float>, velunor::kPublicParameterCount> values_{};
     std::array<velunor::Relaxed<float>, velunor::kEngineSettingSlots> engineSettings_{};
 
@@ -121,7 +126,7 @@ private:
     velunor::Relaxed<double> trimDb_{0.0};
     velunor::Relaxed<float> trimGain_{1.0f};
     velunor::Relaxed<int> calibrationMode_{1};
-    velunor::Relaxed<int> meterType_{0};
+    velunor::Relaxed<velunor::MeterType> meterType_{velunor::MeterType::VU};
     velunor::Relaxed<bool> stripsShown_{true};
     velunor::Relaxed<bool> filterStripShown_{false};
     velunor::Relaxed<bool> filtersIn_{false};

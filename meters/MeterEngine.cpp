@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "meters/BlockLoop.h"
+
 namespace velunor {
 namespace {
 
@@ -15,13 +17,16 @@ MeterEngine::MeterEngine(EngineOwner& owner, MeterType meter, bool hasMeanSquare
       meter_(meter),
       hasMeanSquare_(hasMeanSquare),
       settings_(meterSettingsOf(meter)),
-      laneCount_(hasMeanSquare ? 8 : 6) {
+      laneCount_(hasMeanSquare ? 8 : 6),
+      loop_(std::make_unique<LoopBuffers>()) {
     lanes_ = std::make_unique<Relaxed<double>[]>(static_cast<std::size_t>(laneCount_ * kHistoryTicks));
     // Engines may be built before the effect loaded the stores (tools, tests): load them now.
     loadCalibrationStores();
 }
 
 MeterEngine::~MeterEngine() = default;
+
+void MeterEngine::requestPreciseClear() { loop_->truePeak.requestClear(); }
 
 bool MeterEngine::ownsParameter(VstInt32 index) const {
     return !settings_.empty() && index >= settings_.front().index && index <= settings_.back().index;

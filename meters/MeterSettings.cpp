@@ -16,9 +16,13 @@ constexpr MeterType kRms = MeterType::RMS;
 constexpr MeterType kVu = MeterType::VU;
 constexpr MeterType kPpm = MeterType::PPM;
 
-constexpr VstInt32 kVuSyncOrder[] = {83, 84, 85, 86, 87, 88, 89, 90, 91};
-constexpr VstInt32 kPpmSyncOrder[] = {93, 94, 95, 96, 97, 98, 99, 100};
-constexpr VstInt32 kRmsSyncOrder[] = {72, 73, 74, 76, 75, 77, 78, 79, 81, 80};
+constexpr VstInt32 kVuSyncOrder[] = {kVuReference, kVuIntegration, kVuHoldTime,     kVuType,   kVuMidAtten,
+                                     kVuBacklit,   kVuOvers,       kVuLedReference, kVuPrecise};
+constexpr VstInt32 kPpmSyncOrder[] = {kPpmReference, kPpmIntegration, kPpmHoldTime,     kPpmFallBack,
+                                      kPpmMidAtten,  kPpmOvers,       kPpmLedReference, kPpmPrecise};
+// The RMS meter compares its fall-back before its hold, and its LED scale before its precision.
+constexpr VstInt32 kRmsSyncOrder[] = {kRmsReference, kRmsPeakIntegration, kRmsIntegration,  kRmsFallBack,      kRmsHoldTime,
+                                      kRmsMidAtten,  kRmsOvers,           kRmsLedReference, kRmsFullScaleLeds, kRmsPrecise};
 
 struct Correction {
     float c;
@@ -62,40 +66,42 @@ void appendUnit(char* text, std::size_t size, const char* unit) {
 
 // clang-format off
 const std::array<MeterSetting, kMeterSettingCount> kMeterSettings = {{
-    {72, "Armsreference",      0.667f, kRms, K::RmsReference,    S::None,            false},
-    {73, "Armsintegration",    0.5f,   kRms, K::IntegrationTime, S::TruncatedDouble, true},
-    {74, "ARMSRmsIntegration", 0.5f,   kRms, K::HoldTime,        S::TruncatedDouble, true},
-    {75, "Armsholdtime",       0.5f,   kRms, K::HoldTime,        S::TruncatedDouble, true},
-    {76, "Armsreturn",         0.66f,  kRms, K::HoldTime,        S::TruncatedDouble, true},
-    {77, "ARMSMSType",         0.5f,   kRms, K::MidAtten,        S::None,            false},
-    {78, "ARMSOversTag",       0.22f,  kRms, K::Overs,           S::None,            false},
-    {79, "Armsoverreference",  1.0f,   kRms, K::RmsLedRef,       S::None,            false},
-    {80, "Armsprecise",        0.5f,   kRms, K::Switch,          S::None,            false},
-    {81, "Armsledref",         0.5f,   kRms, K::Switch,          S::None,            false},
-    {83, "Avureference",       0.25f,  kVu,  K::Reference,       S::None,            false},
-    {84, "Avuintegration",     0.5f,   kVu,  K::VuIntegration,   S::None,            false},
-    {85, "Avuholdtime",        0.5f,   kVu,  K::HoldTime,        S::RoundedDouble,   false},
-    {86, "Avutype",            0.0f,   kVu,  K::VuType,          S::None,            false},
-    {87, "Avumstype",          0.5f,   kVu,  K::MidAtten,        S::None,            false},
-    {88, "Avubacklit",         0.5f,   kVu,  K::Backlit,         S::None,            false},
-    {89, "Avuoverled",         0.22f,  kVu,  K::Overs,           S::None,            false},
-    {90, "Avuledref",          1.0f,   kVu,  K::LedRef,          S::None,            false},
-    {91, "Avuprecise",         0.0f,   kVu,  K::Switch,          S::None,            false},
-    {93, "Appmreference",      0.5f,   kPpm, K::Reference,       S::None,            false},
-    {94, "Appmintegration",    0.5f,   kPpm, K::IntegrationTime, S::TruncatedSingle, false},
-    {95, "Appmholdtime",       0.5f,   kPpm, K::HoldTime,        S::TruncatedSingle, false},
-    {96, "Appmreturn",         0.66f,  kPpm, K::HoldTime,        S::TruncatedSingle, false},
-    {97, "Appmmstype",         0.5f,   kPpm, K::MidAtten,        S::None,            false},
-    {98, "Appmovertag",        0.22f,  kPpm, K::Overs,           S::None,            false},
-    {99, "Appmoverreference",  1.0f,   kPpm, K::LedRef,          S::None,            false},
-    {100, "Appmprecise",       0.0f,   kPpm, K::Switch,          S::None,            false},
+    {kRmsReference,        "Armsreference",      0.667f, kRms, K::RmsReference,    S::None,            false},
+    {kRmsPeakIntegration,  "Armsintegration",    0.5f,   kRms, K::IntegrationTime, S::TruncatedDouble, true},
+    {kRmsIntegration,      "ARMSRmsIntegration", 0.5f,   kRms, K::HoldTime,        S::TruncatedDouble, true},
+    {kRmsHoldTime,         "Armsholdtime",       0.5f,   kRms, K::HoldTime,        S::TruncatedDouble, true},
+    {kRmsFallBack,         "Armsreturn",         0.66f,  kRms, K::HoldTime,        S::TruncatedDouble, true},
+    {kRmsMidAtten,         "ARMSMSType",         0.5f,   kRms, K::MidAtten,        S::None,            false},
+    {kRmsOvers,            "ARMSOversTag",       0.22f,  kRms, K::Overs,           S::None,            false},
+    {kRmsLedReference,     "Armsoverreference",  1.0f,   kRms, K::RmsLedRef,       S::None,            false},
+    {kRmsPrecise,          "Armsprecise",        0.5f,   kRms, K::Switch,          S::None,            false},
+    {kRmsFullScaleLeds,    "Armsledref",         0.5f,   kRms, K::Switch,          S::None,            false},
+    {kVuReference,         "Avureference",       0.25f,  kVu,  K::Reference,       S::None,            false},
+    {kVuIntegration,       "Avuintegration",     0.5f,   kVu,  K::VuIntegration,   S::None,            false},
+    {kVuHoldTime,          "Avuholdtime",        0.5f,   kVu,  K::HoldTime,        S::RoundedDouble,   false},
+    {kVuType,              "Avutype",            0.0f,   kVu,  K::VuType,          S::None,            false},
+    {kVuMidAtten,          "Avumstype",          0.5f,   kVu,  K::MidAtten,        S::None,            false},
+    {kVuBacklit,           "Avubacklit",         0.5f,   kVu,  K::Backlit,         S::None,            false},
+    {kVuOvers,             "Avuoverled",         0.22f,  kVu,  K::Overs,           S::None,            false},
+    {kVuLedReference,      "Avuledref",          1.0f,   kVu,  K::LedRef,          S::None,            false},
+    {kVuPrecise,           "Avuprecise",         0.0f,   kVu,  K::Switch,          S::None,            false},
+    {kPpmReference,        "Appmreference",      0.5f,   kPpm, K::Reference,       S::None,            false},
+    {kPpmIntegration,      "Appmintegration",    0.5f,   kPpm, K::IntegrationTime, S::TruncatedSingle, false},
+    {kPpmHoldTime,         "Appmholdtime",       0.5f,   kPpm, K::HoldTime,        S::TruncatedSingle, false},
+    {kPpmFallBack,         "Appmreturn",         0.66f,  kPpm, K::HoldTime,        S::TruncatedSingle, false},
+    {kPpmMidAtten,         "Appmmstype",         0.5f,   kPpm, K::MidAtten,        S::None,            false},
+    {kPpmOvers,            "Appmovertag",        0.22f,  kPpm, K::Overs,           S::None,            false},
+    {kPpmLedReference,     "Appmoverreference",  1.0f,   kPpm, K::LedRef,          S::None,            false},
+    {kPpmPrecise,          "Appmprecise",        0.0f,   kPpm, K::Switch,          S::None,            false},
 }};
 // clang-format on
 
 int meterSettingSlot(VstInt32 index) {
-    if (index >= 72 && index <= 81) return index - 72;
-    if (index >= 83 && index <= 91) return index - 83 + 10;
-    if (index >= 93 && index <= 100) return index - 93 + 19;
+    constexpr int kVuSlot = kLastRmsSetting - kFirstRmsSetting + 1;
+    constexpr int kPpmSlot = kVuSlot + kLastVuSetting - kFirstVuSetting + 1;
+    if (index >= kFirstRmsSetting && index <= kLastRmsSetting) return index - kFirstRmsSetting;
+    if (index >= kFirstVuSetting && index <= kLastVuSetting) return index - kFirstVuSetting + kVuSlot;
+    if (index >= kFirstPpmSetting && index <= kLastPpmSetting) return index - kFirstPpmSetting + kPpmSlot;
     return -1;
 }
 

@@ -7,12 +7,10 @@
 #include <cstddef>
 #include <span>
 
+#include "core/ParameterIndex.h"
 #include "host/VstAbi.h"
 
 namespace velunor {
-
-// Meter index as "Meter" numbers it.
-enum class MeterType : int { VU = 0, RMS = 1, PPM = 2 };
 
 enum class SettingKind {
     Reference,        // 24v - 24 dBFS
@@ -46,7 +44,7 @@ struct MeterSetting {
 
 inline constexpr std::size_t kMeterSettingCount = 27;
 
-// In state-chunk order: RMS 72..81, VU 83..91, PPM 93..100. Within a meter the indices are
+// In state-chunk order: the RMS, the VU, then the PPM settings. Within a meter the indices are
 // contiguous, so a setting's position in its meter is index - first index.
 extern const std::array<MeterSetting, kMeterSettingCount> kMeterSettings;
 

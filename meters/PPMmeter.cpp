@@ -10,14 +10,14 @@ void PPMmeter::applySetting(const MeterSetting& setting, float value) {
     const double working = settingWorkingValue(setting, value);
     const double rate = sampleRate();
     switch (setting.index) {
-        case 93: setGain(gainForReferenceDb(working)); break;
-        case 94: ballistics_.setIntegrationMs(working, rate); break;
-        case 95: ballistics_.setHoldMs(working, rate); break;
-        case 96: ballistics_.setFallBackMs(working, rate); break;
-        case 97: setMidAtten(static_cast<int>(working)); break;
-        case 98: setOversNeeded(working); break;
-        case 99: ledReference_ = working; break;
-        case 100:
+        case kPpmReference: setGain(gainForReferenceDb(working)); break;
+        case kPpmIntegration: ballistics_.setIntegrationMs(working, rate); break;
+        case kPpmHoldTime: ballistics_.setHoldMs(working, rate); break;
+        case kPpmFallBack: ballistics_.setFallBackMs(working, rate); break;
+        case kPpmMidAtten: setMidAtten(static_cast<int>(working)); break;
+        case kPpmOvers: setOversNeeded(working); break;
+        case kPpmLedReference: ledReference_ = working; break;
+        case kPpmPrecise:
             setPrecise(working != 0.0);
             requestPreciseClear();
             break;

@@ -2,7 +2,7 @@
 // The quasi-peak programme meter: a peak detector that charges within INTEGRATION and discharges
 // 24 dB in FALL-BACK, scaled so that the reference level reads 1.0 (mark 4).
 
-#include "meters/MeterEngine.h"
+#include "meters/BlockLoop.h"
 #include "meters/PeakBallistics.h"
 
 namespace velunor {

@@ -23,22 +23,22 @@ void RMSMeter::applySetting(const MeterSetting& setting, float value) {
     const double working = settingWorkingValue(setting, value);
     const double rate = sampleRate();
     switch (setting.index) {
-        case 72: setGain(gainForReferenceDb(working)); break;
-        case 73: ballistics_.setIntegrationMs(working, rate); break;
-        case 74:
+        case kRmsReference: setGain(gainForReferenceDb(working)); break;
+        case kRmsPeakIntegration: ballistics_.setIntegrationMs(working, rate); break;
+        case kRmsIntegration:
             rmsIntegrationMs_ = working;
             updateRmsCoefficient();
             break;
-        case 75: ballistics_.setHoldMs(working, rate); break;
-        case 76: ballistics_.setFallBackMs(working, rate); break;
-        case 77: setMidAtten(static_cast<int>(working)); break;
-        case 78: setOversNeeded(working); break;
-        case 79: ledPosition_ = working; break;
-        case 80:
+        case kRmsHoldTime: ballistics_.setHoldMs(working, rate); break;
+        case kRmsFallBack: ballistics_.setFallBackMs(working, rate); break;
+        case kRmsMidAtten: setMidAtten(static_cast<int>(working)); break;
+        case kRmsOvers: setOversNeeded(working); break;
+        case kRmsLedReference: ledPosition_ = working; break;
+        case kRmsPrecise:
             setPrecise(working != 0.0);
             requestPreciseClear();
             break;
-        case 81: fullScaleLeds_ = static_cast<int>(working); break;
+        case kRmsFullScaleLeds: fullScaleLeds_ = static_cast<int>(working); break;
         default: break;
     }
 }

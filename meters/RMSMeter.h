@@ -2,7 +2,7 @@
 // The RMS meter: the PPM's quasi-peak detector and a running mean square on one scale, relative to
 // a REFERENCE of -20..+10 dB, with seven LED levels on a dBFS or a dBref scale.
 
-#include "meters/MeterEngine.h"
+#include "meters/BlockLoop.h"
 #include "meters/PPMmeter.h"
 #include "meters/PeakBallistics.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Which interpolator variant runs: the widest one the processor supports, chosen once when the
-// library is loaded. The plain variant is the direct 64-tap form, the definition the vector
+// library is loaded (BlockLoopBuild.h sets this beside the way the block loops are chosen). The plain variant is the direct 64-tap form, the definition the vector
 // variants are checked against.
 
 #include <span>

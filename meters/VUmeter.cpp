@@ -36,27 +36,27 @@ void VUmeter::updateHoldLength() {
 void VUmeter::applySetting(const MeterSetting& setting, float value) {
     const double working = settingWorkingValue(setting, value);
     switch (setting.index) {
-        case 83: setGain(gainForReferenceDb(working)); break;
-        case 84:
+        case kVuReference: setGain(gainForReferenceDb(working)); break;
+        case kVuIntegration:
             movementMs_ = 1.167 * working;
             designNeedles();
             break;
-        case 85:
+        case kVuHoldTime:
             holdMs_ = working;
             updateHoldLength();
             break;
-        case 86:
+        case kVuType:
             typeB_ = working != 0.0;
             designNeedles();
             break;
-        case 87: setMidAtten(static_cast<int>(working)); break;
-        case 89: setOversNeeded(working); break;
-        case 90: ledReference_ = working; break;
-        case 91:
+        case kVuMidAtten: setMidAtten(static_cast<int>(working)); break;
+        case kVuOvers: setOversNeeded(working); break;
+        case kVuLedReference: ledReference_ = working; break;
+        case kVuPrecise:
             setPrecise(working != 0.0);
             requestPreciseClear();
             break;
-        default: break;  // 88, the face tint, is the view's alone
+        default: break;  // kVuBacklit, the face tint, is the view's alone
     }
 }
 

@@ -2,7 +2,7 @@
 // The VU meter: the rectified signal drives a model of a needle movement (NeedleFilterBank), type
 // A or B, whose natural frequency follows INTEGRATION. The held marker follows the needle.
 
-#include "meters/MeterEngine.h"
+#include "meters/BlockLoop.h"
 #include "meters/NeedleFilterBank.h"
 
 namespace velunor {

@@ -10,4 +10,5 @@ add_library(velunor_plugin MODULE VstEntry.cpp WindowsEntry.cpp exports.def)
 set_target_properties(velunor_plugin PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
 target_link_libraries(velunor_plugin PRIVATE
   velunor_effect velunor_platform_settings velunor_dll_entry velunor_resources)
+velunor_layer(velunor_plugin plugin)
 target_link_options(velunor_plugin PRIVATE -Wl,--no-undefined)

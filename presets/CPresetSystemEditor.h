@@ -7,12 +7,13 @@
 
 #include <string>
 
+#include "core/ParameterIndex.h"
 #include "gui/AEffGUIEditor.h"
 #include "gui/CControlListener.h"
 
 class CPresetSystemEditor : public AEffGUIEditor, public CControlListener {
 public:
-    static constexpr int kManualButtonTag = 121;
+    static constexpr int kManualButtonTag = velunor::kManualButtonTag;
 
     // The two texts the user may see, with their captions.
     static constexpr const char* kNoViewerText = "Make sure Acrobat Reader is installed";

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "editor/CQVXHintControl.h"
+#include "controls/CQVXHintControl.h"
 #include "gui/CGeometry.h"
 
 class CBitmap;
@@ -46,7 +46,7 @@ public:
 
     // The bitmap of a resource with a reference for the caller; null when there is none.
     static CBitmap* loadBackground(int resourceId);
-    // Both strips' closed form: one bar per meter (0 VU, 1 RMS, 2 PPM).
+    // Both strips' closed form: one bar per meter (by MeterType).
     static int closedBackgroundId(int meter) { return 40100 + 1000 * meter; }
 
     bool isShown() const { return shown_; }

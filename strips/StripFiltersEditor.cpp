@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "editor/COnOffButtonH.h"
-#include "editor/CMyTextEdit.h"
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXOnOffButton.h"
-#include "editor/CQVXSlider.h"
-#include "editor/NumberText.h"
-#include "editor/StripActiveButton.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CMyTextEdit.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXOnOffButton.h"
+#include "controls/CQVXSlider.h"
+#include "controls/NumberText.h"
+#include "controls/StripActiveButton.h"
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CFontDesc.h"
@@ -21,11 +21,6 @@
 namespace {
 
 using namespace velunor;
-
-// The typed-frequency fields' own tags; their gestures become "HPFreq" and "LPFreq".
-constexpr int32 kHighPassTextTag = 70;
-constexpr int32 kLowPassTextTag = 71;
-constexpr int32 kCaptionTag = 102;
 
 constexpr int kFiltersInBitmap = 10020;
 constexpr int kFiltersInClosedBitmap = 10103;
@@ -138,8 +133,6 @@ void StripFiltersEditor::buildOpen(CBitmap* background) {
                                        CPoint(0, 0), kSliderTravel, art.get(), nullptr, CPoint(0, 0), kSliderStyle);
             s->setDefaultValue(kSliderDefault);
             s->setFineFactor(kSliderFineFactor);
-            s->wheelStep = CQVXSlider::kDefaultWheelStep;
-            s->wheelFineFactor = CQVXSlider::kDefaultWheelFineFactor;
             return add(s, tag);
         };
         highPassSlider_ = slider(58, kHighPassFrequency);
@@ -174,7 +167,7 @@ void StripFiltersEditor::buildClosed() {
     }
     {
         const StripArtwork art(kCaptionBitmap);
-        caption_ = add(new CMovieBitmap(CRect(503, 2, 503 + art.width(), 2 + art.height()), editor_, kCaptionTag,
+        caption_ = add(new CMovieBitmap(CRect(503, 2, 503 + art.width(), 2 + art.height()), editor_, kStripCaptionTag,
                                         1, art.height(), art.get()),
                        -1);
         caption_->setValue(0.0f);
@@ -252,11 +245,11 @@ void StripFiltersEditor::valueChanged(CControl* control) {
     // Only gestures on this strip's own controls, and only while the user can see it.
     if (!shown_ || !control || control->getParentView() != container_) return;
     const int32 tag = control->getTag();
-    // The editor itself automates the open/close button (tag 7), as it does every shared button.
+    // The editor itself automates the open/close button (kShowFilters), as it does every shared button.
     if (tag >= kFiltersIn && tag <= kLowPassFrequency) {
         effect_->setParameterAutomated(tag, control->getValue());
         control->invalid();
-    } else if (tag == kHighPassTextTag || tag == kLowPassTextTag) {
+    } else if (tag == kHighPassTextTag || tag == kLowPassTextTag) {  // typed into "HPFreq" or "LPFreq"
         auto* field = tag == kHighPassTextTag ? highPassText_ : lowPassText_;
         if (control != field) return;
         char text[256] = {};

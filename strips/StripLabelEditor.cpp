@@ -2,27 +2,25 @@
 
 #include <algorithm>
 
-#include "editor/COnOffButtonH.h"
-#include "editor/CQVXLatencyControl.h"
-#include "editor/CQVXTapeLabel.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CQVXLatencyControl.h"
+#include "controls/CQVXTapeLabel.h"
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CMovieBitmap.h"
-#include "strips/LabelTape.h"
+#include "resources/LabelTape.h"
 #include "strips/StripArtwork.h"
 
 namespace {
 
 using namespace velunor;
 
-constexpr int32 kCaptionTag = 102;
 constexpr int kShowButtonBitmap = 10025;
 constexpr int kLagTimeBitmap = 34001;
 constexpr int kCaptionBitmap = 10100;
 
 // A wheel notch moves LAG TIME by about 10 ms, a tenth of that with Shift.
-constexpr float kLagTimeWheelStep = 1.0f / 99.9f;
-constexpr float kLagTimeWheelFineFactor = 0.1f;
+constexpr velunor::editor::PointerTuning kLagTimeWheel{1.0f / 99.9f, 0.1f};
 constexpr CColor kTapeFrameColor{127, 127, 127, 255};
 
 }  // namespace
@@ -41,7 +39,7 @@ bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form)
     }
     if (form == StripForm::closed) {
         const StripArtwork art(kCaptionBitmap);
-        caption_ = add(new CMovieBitmap(CRect(506, 2, 506 + art.width(), 2 + art.height()), editor_, kCaptionTag,
+        caption_ = add(new CMovieBitmap(CRect(506, 2, 506 + art.width(), 2 + art.height()), editor_, kStripCaptionTag,
                                         1, art.height(), art.get()),
                        -1);
         caption_->setValue(0.0f);
@@ -53,8 +51,7 @@ bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form)
         auto* lag = new CQVXLatencyControl(CRect(541, 1, 541 + art.width(), 1 + art.height()), editor_, kLagTime,
                                            art.get());
         lag->doubleClicked = false;
-        lag->wheelStep = kLagTimeWheelStep;
-        lag->wheelFineFactor = kLagTimeWheelFineFactor;
+        lag->tuning = kLagTimeWheel;
         lagTime_ = add(lag, kLagTime);
     }
     auto* label = new CQVXTapeLabel(CRect(17, 1, 523, 35), editor_, background);

@@ -58,7 +58,7 @@ public:
                 if (Strip* strip = get(form, meter)) strip->setHintLabel(labels[static_cast<std::size_t>(meter)]);
     }
 
-    // The strip of a form and meter (0 VU, 1 RMS, 2 PPM); null for other meters or before open.
+    // The strip of a form and meter (a MeterType's number); null for other meters or before open.
     Strip* get(StripForm form, int meter) const {
         if (meter < 0 || meter >= kMeters) return nullptr;
         return strips_[index(form, meter)].get();

@@ -1,21 +1,22 @@
 #pragma once
 // One needle instrument on a meter's front panel: a needle, an optional hold marker and an over
 // LED. The views do no metering: the front panel writes the values and asks the view to redraw
-// what they changed (invalidChanges), and a left click reports tag 67 (clear the over LEDs and
-// the infinite hold) to the listener. The base draws nothing; each meter's subclass draws its own
+// what they changed (invalidChanges), and a left click reports the tag kClearHeld (clear the over
+// LEDs and the infinite hold) to the listener. The base draws nothing; each meter's subclass draws its own
 // face, needles and colours.
 
 #include <array>
 
+#include "core/ParameterIndex.h"
 #include "core/Relaxed.h"
 #include "gui/CBitmap.h"
 #include "gui/CControl.h"
-#include "views/ScaleLaws.h"
+#include "resources/ScaleLaws.h"
 
 class CQVXMeter2 : public CControl {
 public:
     // The tag every face reports its clicks with.
-    static constexpr int32 kClickTag = 67;
+    static constexpr int32 kClickTag = velunor::kClearHeld;
     // The over LED film strip and the size of one of its frames.
     static constexpr int kLedBitmapId = 40008;
     static constexpr CCoord kLedFrameHeight = 20;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/ScaleLaws.h"
 #include "resources/artwork/Draw.h"
 #include "resources/artwork/KnobLaw.h"
 #include "resources/artwork/Painters.h"
 #include "resources/artwork/Parts.h"
 #include "resources/artwork/Problems.h"
-#include "views/ScaleLaws.h"
 
 namespace velunor::artwork {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The needle faces. The VU face is its own film strip (the view tints it); the PPM and RMS faces
-// are printed into their front panels. Every scale mark comes from views/ScaleLaws.h.
+// are printed into their front panels. Every scale mark comes from resources/ScaleLaws.h.
 
 #include <cairo.h>
 
-#include "views/ScaleLaws.h"
+#include "resources/ScaleLaws.h"
 
 namespace velunor::artwork {
 

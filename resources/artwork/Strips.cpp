@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "resources/LabelTape.h"
 #include "resources/artwork/Draw.h"
 #include "resources/artwork/Painters.h"
 #include "resources/artwork/Parts.h"
-#include "strips/LabelTape.h"
 
 namespace velunor::artwork {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/CHelpHintLabel.h"
+#include "controls/CHelpHintLabel.h"
 #include "platform/linux/LinuxPlatformFactory.h"
 #include "tests/gui/GuiTestSupport.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "ControlsFixture.h"
-#include "editor/CMyTextEdit.h"
-#include "editor/CQVXCustomFont.h"
-#include "editor/CQVXTapeLabel.h"
-#include "editor/NumberText.h"
+#include "controls/CMyTextEdit.h"
+#include "controls/CQVXCustomFont.h"
+#include "controls/CQVXTapeLabel.h"
+#include "controls/NumberText.h"
 #include "gui/AEffGUIEditor.h"
 #include "gui/Utf8Text.h"
 #include "gui/VirtualKeys.h"

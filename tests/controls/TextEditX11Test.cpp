@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CMyTextEdit.h"
+#include "controls/CMyTextEdit.h"
 #include "editor/MyFrame.h"
 #include "gui/AEffGUIEditor.h"
 #include "tests/gui/GuiTestSupport.h"

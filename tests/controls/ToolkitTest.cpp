@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
-#include "editor/CAnimKnob4.h"
-#include "editor/CFrontReferenceControl.h"
-#include "editor/COnOffButtonH.h"
-#include "editor/CQVKickButton.h"
-#include "editor/CQVXCalibrationControl.h"
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXLatencyControl.h"
-#include "editor/CQVXMeterSelectorControl.h"
-#include "editor/CQVXOnOffButton.h"
-#include "editor/CQVXSlider.h"
-#include "editor/SteppedKnobs.h"
-#include "editor/StripActiveButton.h"
+#include "controls/CAnimKnob4.h"
+#include "controls/CFrontReferenceControl.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CQVKickButton.h"
+#include "controls/CQVXCalibrationControl.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXLatencyControl.h"
+#include "controls/CQVXMeterSelectorControl.h"
+#include "controls/CQVXOnOffButton.h"
+#include "controls/CQVXSlider.h"
+#include "controls/SteppedKnobs.h"
+#include "controls/StripActiveButton.h"
 
 using namespace controlstest;
 using guitest::frameColor;
@@ -487,7 +487,7 @@ protected:
     void SetUp() override {
         ControlsFixture::SetUp();
         lag = add(withStrip<CQVXLatencyControl>(28, 40, 3, CRect(100, 100, 128, 140), &listener, 16));
-        lag->wheelStep = 1 / 99.9f;
+        lag->tuning.wheelStep = 1 / 99.9f;
         lag->setDefaultValue(0);
     }
     CQVXLatencyControl* lag = nullptr;

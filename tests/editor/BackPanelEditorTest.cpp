@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "panels/BackPanel.h"
+#include "panels/CQVXBackPanelContainer.h"
 #include "platform/linux/FileSettingsStore.h"
 #include "tests/editor/EditorFixture.h"
-#include "views/BackPanel.h"
-#include "views/CQVXBackPanelContainer.h"
 #include "views/CQVXVUMeter2.h"
 
 using namespace editortest;

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/CHelpHintLabel.h"
 #include "core/EditorFactory.h"
-#include "editor/CHelpHintLabel.h"
 #include "editor/TemepleteEditor.h"
 #include "effect/LastChoices.h"
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
 #include "meters/CalibrationStores.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 #include "tests/support/OffscreenPlatform.h"
-#include "views/CQVXMeterFULLPANEL.h"
 
 namespace editortest {
 
@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         velunor::platform::installLinuxPlatform();  // the clock
         setPlatformFactory(&platform_);
-        velunor::LastChoices::meterType = 0;
+        velunor::LastChoices::meterType = velunor::MeterType::VU;
         velunor::reloadCalibrationStores();
         velunor::setEditorFactory([](AudioEffect* e) -> AEffEditor* {
             return new TemepleteEditor(static_cast<Templete*>(e));

@@ -5,16 +5,16 @@
 #include <thread>
 #include <tuple>
 
-#include "editor/CMyTextEdit.h"
-#include "editor/CQVXCalibrationControl.h"
-#include "editor/CQVXMeterSelectorControl.h"
-#include "editor/CQVXOnOffButton.h"
-#include "editor/CQVXSlider.h"
-#include "editor/CFrontReferenceControl.h"
+#include "controls/CMyTextEdit.h"
+#include "controls/CQVXCalibrationControl.h"
+#include "controls/CQVXMeterSelectorControl.h"
+#include "controls/CQVXOnOffButton.h"
+#include "controls/CQVXSlider.h"
+#include "controls/CFrontReferenceControl.h"
 #include "gui/VirtualKeys.h"
+#include "panels/CQVXVUMeterFULLPANEL.h"
 #include "tests/editor/EditorFixture.h"
 #include "views/CQVXVUMeter2.h"
-#include "views/CQVXVUMeterFULLPANEL.h"
 #include "views/LevelClamp.h"
 
 namespace editortest {

@@ -20,20 +20,20 @@
 #include <utility>
 #include <vector>
 
+#include "controls/CQVXTextEdit.h"
 #include "core/EditorFactory.h"
-#include "editor/CQVXTextEdit.h"
 #include "editor/TemepleteEditor.h"
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
 #include "gui/VirtualKeys.h"
 #include "meters/CalibrationStores.h"
+#include "panels/BackPanel.h"
+#include "panels/CQVXMeterFULLPANEL.h"
 #include "platform/linux/LinuxPlatformFactory.h"
 #include "platform/linux/X11Frame.h"
 #include "tests/gui/PrivateXServer.h"
 #include "tests/support/FixtureFont.h"
 #include "tests/support/OffscreenPlatform.h"
-#include "views/BackPanel.h"
-#include "views/CQVXMeterFULLPANEL.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <X11/XKBlib.h>

@@ -25,7 +25,7 @@ protected:
 
     // What unloading and loading the library again does to the process-wide state.
     static void reloadLibrary() {
-        LastChoices::meterType = 0;
+        LastChoices::meterType = MeterType::VU;
         reloadCalibrationStores();
     }
 

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
 #include "tests/effect/EffectFixture.h"
 
 namespace velunor {

@@ -19,7 +19,7 @@ namespace {
 // What a freshly loaded library starts with; tests that create instances after others changed
 // "Meter" or "GSIcal" in the same process put it back first.
 void resetLastChoices() {
-    LastChoices::meterType = 0;
+    LastChoices::meterType = MeterType::VU;
     reloadCalibrationStores();  // and the last calibration mode back to Session
 }
 
@@ -167,7 +167,7 @@ TEST(TempleteParameters, NewInstanceStartsWithTheLastMeterAndCalibrationMode) {
     Templete second(&testing::testHostCallback);
     EXPECT_EQ(second.getParameter(kMeter), 1.0f);
     EXPECT_EQ(second.getParameter(kCalibrationMode), 1.0f);
-    EXPECT_EQ(second.meterType(), 2);
+    EXPECT_EQ(second.meterType(), MeterType::PPM);
     EXPECT_EQ(second.calibrationMode(), 2);
     EXPECT_EQ(display(second, kMeter), "PPMK");
     second.setParameter(kMeter, 0.3f);

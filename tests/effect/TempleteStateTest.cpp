@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
 #include "tests/effect/EffectFixture.h"
 
 namespace velunor {
@@ -92,7 +95,7 @@ TEST_F(TempleteState, RoundTripIntoANewInstance) {
     EXPECT_EQ(restored->ppmMeter().getParameter(93), 0.3f);
     EXPECT_EQ(restored->vuMeter().getParameter(84), 0.9f);
     EXPECT_EQ(restored->ppmMeter().midSide(), 1);
-    EXPECT_EQ(restored->meterType(), 2);
+    EXPECT_EQ(restored->meterType(), MeterType::PPM);
     EXPECT_EQ(chunkOf(*restored), chunk);
 }
 

@@ -37,7 +37,7 @@ std::vector<unsigned char> save(Templete& effect) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Every input starts from a freshly loaded library, so a run does not depend on the ones before.
-    velunor::LastChoices::meterType = 0;
+    velunor::LastChoices::meterType = velunor::MeterType::VU;
     velunor::reloadCalibrationStores();
 
     Templete effect(&fuzzHost);

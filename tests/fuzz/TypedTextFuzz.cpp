@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/NumberText.h"
+#include "controls/NumberText.h"
 #include "gui/CFrame.h"
 #include "gui/CTextEditBox.h"
 #include "gui/Utf8Text.h"

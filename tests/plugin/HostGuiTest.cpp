@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "PrivateXServer.h"
+#include "resources/ScaleLaws.h"
 #include "tests/plugin/FacePluginLayout.h"
 #include "tests/plugin/ToolRunner.h"
-#include "views/ScaleLaws.h"
 
 namespace velunor::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "resources/ResourceLookup.h"
-#include "views/ScaleLaws.h"
+#include "resources/ScaleLaws.h"
 
 namespace scale = velunor::scale;
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "views/ScaleLaws.h"
+#include "resources/ScaleLaws.h"
 
 namespace scale = velunor::scale;
 

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "editor/COnOffButtonH.h"
-#include "editor/CMyTextEdit.h"
-#include "editor/CQVXHorizontalSwitch.h"
-#include "editor/CQVXLatencyControl.h"
-#include "editor/CQVXOnOffButton.h"
-#include "editor/CQVXSlider.h"
-#include "editor/CQVXTapeLabel.h"
-#include "editor/StripActiveButton.h"
+#include "controls/COnOffButtonH.h"
+#include "controls/CMyTextEdit.h"
+#include "controls/CQVXHorizontalSwitch.h"
+#include "controls/CQVXLatencyControl.h"
+#include "controls/CQVXOnOffButton.h"
+#include "controls/CQVXSlider.h"
+#include "controls/CQVXTapeLabel.h"
+#include "controls/StripActiveButton.h"
 #include "gui/CMovieBitmap.h"
 #include "tests/strips/StripsFixture.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/CHelpHintLabel.h"
+#include "controls/CHelpHintLabel.h"
 #include "effect/ParameterTable.h"
 #include "effect/Templete.h"
 #include "gui/CFrame.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "controls/CQVXCustomFont.h"
 #include "core/SettingsStore.h"
-#include "editor/CQVXCustomFont.h"
 #include "platform/linux/ProcessSettingsStore.h"
 
 namespace velunor::testing {

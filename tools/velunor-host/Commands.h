@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ParameterIndex.h"
 #include "host/VstAbi.h"
 #include "tools/cli/StrictNumber.h"
 
@@ -36,7 +37,7 @@ int usageError(const std::string& command, const std::string& message);
 int saveStateChunk(hosting::PluginInstance& plugin, const std::string& path);
 
 // The highest parameter index --param accepts.
-constexpr VstInt32 kHighestParameterIndex = 100;
+constexpr VstInt32 kHighestParameterIndex = velunor::kLastPpmSetting;
 // "INDEX=VALUE" of --param: an index 0..kHighestParameterIndex and a finite value.
 bool parseParameterOption(const std::string& text, std::pair<VstInt32, float>& parameter);
 

@@ -45,7 +45,7 @@ FileResult FileCheck::run(const std::string& path, CsvTicks* csv, const std::fun
     reloadCalibrationStores();
     MeteringPass pass(static_cast<float>(rate), options_.meters, options_.settings);
     result.settings = settingsUsed(pass);
-    result.midSide = pass.effect().vuMeter().midSide() != 0;  // "LR/MS" reaches every engine alike
+    result.midSide = pass.effect().engine(MeterType::VU)->midSide() != 0;  // "LR/MS" reaches every engine alike
     for (MeterType m : options_.meters) result.meters.push_back(MeterStatistics{m, {}});
 
     const long block = blockFrames(rate, options_.tickMs);

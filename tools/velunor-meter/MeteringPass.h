@@ -38,7 +38,7 @@ public:
 
     std::span<const MeterType> meters() const { return meters_; }
     Templete& effect() { return *effect_; }
-    MeterEngine& engine(MeterType meter) { return *effect_->engine(static_cast<int>(meter)); }
+    MeterEngine& engine(MeterType meter) { return *effect_->engine(meter); }
 
 private:
     std::unique_ptr<Templete> effect_;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr VstInt32 kBlock = 256;
-constexpr VstInt32 kHighestIndex = 100;  // parameters and the plug-in's own settings
+constexpr VstInt32 kHighestIndex = kLastPpmSetting;  // parameters and the plug-in's own settings
 constexpr std::size_t kChunkBytes = 596;
 constexpr float kFormatMarker = 300.0f;
 constexpr std::size_t kFirstSettingSlot = 75, kFirstTailSlot = 102;

@@ -173,7 +173,7 @@ std::string scanWith(const Options& options, const OddSettingsFile& odd, const s
         auto library = loadPlugin(options);
         auto plugin = newInstance(*library);
         if (!useOnce(*plugin).empty()) _exit(3);
-        plugin->setParameter(65, 1.0f);  // the command that stores the calibration
+        plugin->setParameter(kSaveGlobalCalibration, 1.0f);
         plugin.reset();
         _exit(0);
     }

@@ -90,7 +90,7 @@ MeterReadings readMeters(PluginInstance& plugin) {
 
 std::vector<double> needles(const MeterReadings& r) {
     std::vector<double> shown{r.level[0], r.level[1]};
-    if (r.meterType == 1) {
+    if (r.meterType == static_cast<VstInt32>(velunor::MeterType::RMS)) {
         shown.push_back(std::sqrt(std::max(r.meanSquare[0], 0.0)));
         shown.push_back(std::sqrt(std::max(r.meanSquare[1], 0.0)));
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ParameterIndex.h"
 #include "host/MeterReadings.h"
 #include "tools/hosting/PluginInstance.h"
 #include "tools/hosting/PluginLibrary.h"

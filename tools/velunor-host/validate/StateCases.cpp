@@ -12,7 +12,7 @@ namespace velunor::validate {
 namespace {
 
 constexpr std::size_t kChunkBytes = 596;
-constexpr VstInt32 kHighestIndex = 100;
+constexpr VstInt32 kHighestIndex = kLastPpmSetting;
 constexpr double kRate = 44100.0;
 constexpr VstInt32 kBlock = 512;
 
