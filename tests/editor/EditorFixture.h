@@ -83,6 +83,9 @@ protected:
         return *r;
     }
     int windowHeight() const { return editorRect().bottom - editorRect().top; }
+    int windowWidth() const { return editorRect().right - editorRect().left; }
+    // What the desktop asks of the next window's zoom.
+    void setDesktopZoom(double zoom) { platform_.desktopZoom = zoom; }
 
     std::unique_ptr<Templete> effect;
     TemepleteEditor* editor = nullptr;
