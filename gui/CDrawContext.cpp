@@ -8,10 +8,6 @@
 
 namespace {
 
-// A coordinate that lands within this of a whole pixel is on it: 1x coordinates times 1.5 are
-// exact, but 1.5x pixels divided again by 1.5 may not be.
-constexpr double kPixelTolerance = 1e-6;
-
 bool usableScale(double scale) { return std::isfinite(scale) && scale >= 0.25 && scale <= 8.0; }
 
 }  // namespace
@@ -55,10 +51,6 @@ CCoord CDrawContext::getHeight() const {
                                                                         : 0;
 }
 
-CRect CDrawContext::toPixels(const CRect& rect) const {
-    return CRect(std::floor(rect.left * scale_ + kPixelTolerance), std::floor(rect.top * scale_ + kPixelTolerance),
-                 std::ceil(rect.right * scale_ - kPixelTolerance), std::ceil(rect.bottom * scale_ - kPixelTolerance));
-}
 
 void CDrawContext::flush() { cairo_surface_flush(surface_); }
 

@@ -32,8 +32,6 @@ public:
     static std::unique_ptr<CDrawContext> createOffscreen(CCoord width, CCoord height, double scale = 1.0);
     // Surface pixels per unit.
     double getScale() const { return scale_; }
-    // The whole surface pixels that `rect` (surface units) touches, in surface pixels.
-    CRect toPixels(const CRect& rect) const;
     ~CDrawContext();
     CDrawContext(const CDrawContext&) = delete;
     CDrawContext& operator=(const CDrawContext&) = delete;
