@@ -51,7 +51,6 @@ CCoord CDrawContext::getHeight() const {
                                                                         : 0;
 }
 
-
 void CDrawContext::flush() { cairo_surface_flush(surface_); }
 
 void CDrawContext::setGlobalAlpha(float alpha) {

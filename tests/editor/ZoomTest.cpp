@@ -16,7 +16,6 @@
 #include "gui/CDrawContext.h"
 #include "panels/BackPanel.h"
 #include "platform/linux/DesktopZoom.h"
-#include "platform/linux/FileSettingsStore.h"
 #include "tests/editor/EditorFixture.h"
 
 using namespace editortest;
@@ -25,16 +24,10 @@ namespace {
 
 constexpr VstInt32 kStrips = 6, kShowFilters = 7, kShowLabel = 15;
 
-class ZoomedEditor : public EditorFixture {
+class ZoomedEditor : public EditorWithSettingsFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(folder_);
-        velunor::setSettingsStore(&store_);
-        EditorFixture::SetUp();
-    }
     void TearDown() override {
-        EditorFixture::TearDown();
-        velunor::setSettingsStore(nullptr);
+        EditorWithSettingsFixture::TearDown();
         unsetenv(velunor::kEditorZoomEnvironment);
     }
     void setZoomSetting(const char* text) {
@@ -45,9 +38,6 @@ protected:
     }
     // The editor's window width while closed, as a host asks before opening it.
     int widthOfNextWindow() { return windowWidth(); }
-
-    std::filesystem::path folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) / "zoomed-editor";
-    velunor::FileSettingsStore store_{folder_ / "QVXVELUNOR300.reg"};
 };
 
 // The luminance of `area` (1x) of a picture at 2x.
