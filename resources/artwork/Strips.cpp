@@ -77,7 +77,9 @@ void labelStrip(cairo_t* cr, const ResourceEntry& e, Meter m) {
     drawPanel(cr, 0, 0, e.width, e.height, s);
     topEdge(cr, e.width);
     // A strip of paper tape across the track label's place, with torn ends.
-    const auto [l, t, r, b] = velunor::strip::kLabelTape;
+    // Plain copies, not a structured binding: clang 14 cannot capture those in the lambda below.
+    const auto tape = velunor::strip::kLabelTape;
+    const double l = tape.left, t = tape.top, r = tape.right, b = tape.bottom;
     const auto tapePath = [&](double dx, double dy) {
         cairo_move_to(cr, l + dx, t + dy);
         cairo_line_to(cr, r + dx, t + dy);
