@@ -1,6 +1,5 @@
 #include "editor/EditorZoom.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
