@@ -36,8 +36,6 @@ protected:
         key->setString(velunor::kEditorZoomSetting, text);
         key->close();
     }
-    // The editor's window width while closed, as a host asks before opening it.
-    int widthOfNextWindow() { return windowWidth(); }
 };
 
 // The luminance of `area` (1x) of a picture at 2x.
@@ -167,29 +165,30 @@ TEST_F(ZoomedEditor, TheWindowIsTheLayoutTimesTheZoomInEveryStripState) {
     }
 }
 
+// windowWidth() asks as a host does, before the window opens and while it is open.
 TEST_F(ZoomedEditor, TheSettingOverridesTheDesktopFromTheNextOpenOn) {
     setDesktopZoom(1.5);
-    EXPECT_EQ(widthOfNextWindow(), 879);
+    EXPECT_EQ(windowWidth(), 879);
     setZoomSetting("2");
-    EXPECT_EQ(widthOfNextWindow(), 1172);
+    EXPECT_EQ(windowWidth(), 1172);
     ASSERT_TRUE(openEditor());
     EXPECT_EQ(frame()->getZoom(), 2.0);
     // Changed while the window is open: the open window keeps its zoom and its size.
     setZoomSetting("1");
-    EXPECT_EQ(widthOfNextWindow(), 1172);
+    EXPECT_EQ(windowWidth(), 1172);
     EXPECT_EQ(frame()->getZoom(), 2.0);
     editor->close();
-    EXPECT_EQ(widthOfNextWindow(), 586);
+    EXPECT_EQ(windowWidth(), 586);
     ASSERT_TRUE(openEditor());
     EXPECT_EQ(frame()->getZoom(), 1.0);
     editor->close();
     // A value that names no zoom leaves the choice to the desktop.
     setZoomSetting("3");
-    EXPECT_EQ(widthOfNextWindow(), 879);
+    EXPECT_EQ(windowWidth(), 879);
     // velunor-host gui --zoom speaks above the setting.
     setZoomSetting("2");
     setenv(velunor::kEditorZoomEnvironment, "1.5", 1);
-    EXPECT_EQ(widthOfNextWindow(), 879);
+    EXPECT_EQ(windowWidth(), 879);
 }
 
 // Text and printed scales at 2x against the 1x window blown up to 2x: the mean edge width
