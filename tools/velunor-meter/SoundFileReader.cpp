@@ -20,7 +20,7 @@ std::unique_ptr<SoundFileReader> SoundFileReader::open(const std::string& path, 
 }
 
 std::string SoundFileReader::formatName() const {
-    auto name = [this](int command, int format) {
+    auto name = [](int command, int format) {
         SF_FORMAT_INFO f{};
         f.format = format;
         return sf_command(nullptr, command, &f, sizeof f) == 0 && f.name ? std::string(f.name) : std::string("unknown");
