@@ -10,6 +10,8 @@
 // - whole faces: as moving, with both needle views marked dirty before every tick, so that both
 //   faces are redrawn and presented whole: the cost of a tick without the needles' own
 //   invalidation, for comparison in the same run.
+// The zoomed cases run the moving load with the editor at 1x, 1.5x and 2x in the same run: the
+// window has zoom squared times the pixels, and the tick's cost should grow by no more.
 //
 // Every timed tick is checked for what it claims: when the needles move the pixels under both
 // needle views changed in the back buffer, at rest they did not. A tick that breaks either ends
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,14 +122,14 @@ private:
     std::vector<float> outR_ = std::vector<float>(kBlockFrames);
 };
 
-// The two needle views' areas in frame coordinates.
-std::array<CRect, 2> faceAreas(const CQVXMeterFULLPANEL& panel) {
+// The two needle views' areas in window pixels.
+std::array<CRect, 2> faceAreas(const CQVXMeterFULLPANEL& panel, const CFrame& frame) {
     std::array<CRect, 2> areas;
     const std::array<const CQVXMeter2*, 2> views{panel.leftView(), panel.rightView()};
     for (std::size_t i = 0; i < 2; ++i) {
         CRect r = views[i]->getViewSize();
         const CPoint origin = views[i]->localToFrame(CPoint(0, 0));
-        areas[i] = r.offset(origin.x, origin.y);
+        areas[i] = frame.toWindowPixels(r.offset(origin.x, origin.y));
     }
     return areas;
 }
@@ -187,7 +190,7 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
         session.feed(level(tick));
         session.idle();
     }
-    const auto areas = faceAreas(session.shown());
+    const auto areas = faceAreas(session.shown(), session.frame());
     std::array<CQVXMeter2*, 2> views{session.shown().leftView(), session.shown().rightView()};
     FacePixels pixels(session.frame(), areas);
     double cpuUs = 0;
@@ -246,21 +249,40 @@ void timeTicks(benchmark::State& state, EditorSession& session, Load load, testi
     }
 }
 
-void offscreenTicks(benchmark::State& state, int meter, Load load) {
+// `zoom`, when given, is named in the label: the zoomed cases' 1x is told apart from idleTick's.
+void offscreenTicks(benchmark::State& state, int meter, Load load, std::optional<double> zoomAsked = std::nullopt) {
+    const double zoom = zoomAsked.value_or(1.0);
     testing::OffscreenPlatform platform;
+    platform.desktopZoom = zoom;
     int parent = 0;
     EditorSession session(meter, platform, &parent);
     if (!session.isOpen()) {
         state.SkipWithError("the editor did not open");
         return;
     }
-    state.SetLabel(std::string(kMeterNames[meter]) + kLoadNames[static_cast<int>(load)]);
+    if (session.frame().getZoom() != zoom) {
+        state.SkipWithError("the editor did not open at the zoom asked for (an EditorZoom setting?)");
+        return;
+    }
+    std::string label = std::string(kMeterNames[meter]) + kLoadNames[static_cast<int>(load)];
+    if (zoomAsked) label += zoom == 1.5 ? " at 1.5x" : zoom == 2.0 ? " at 2x" : " at 1x";
+    state.SetLabel(label);
     timeTicks(state, session, load, static_cast<testing::OffscreenWindow*>(session.frame().getPlatformFrame()));
 }
 
 // range(0): the meter, 0 VU, 1 RMS, 2 PPM.
 void idleTick(benchmark::State& state) { offscreenTicks(state, static_cast<int>(state.range(0)), Load::moving); }
 BENCHMARK(idleTick)->ArgName("meter")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// range(0): the meter; range(1): the zoom in percent.
+void idleTickZoomed(benchmark::State& state) {
+    offscreenTicks(state, static_cast<int>(state.range(0)), Load::moving, static_cast<double>(state.range(1)) / 100.0);
+}
+BENCHMARK(idleTickZoomed)
+    ->ArgNames({"meter", "zoom"})
+    ->ArgsProduct({{0, 1, 2}, {100, 150, 200}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void idleTickAtRest(benchmark::State& state) { offscreenTicks(state, 0, Load::atRest); }
 BENCHMARK(idleTickAtRest)->UseManualTime()->Unit(benchmark::kMicrosecond);

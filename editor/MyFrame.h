@@ -5,7 +5,7 @@
 
 class MyFrame : public CFrame {
 public:
-    MyFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor);
+    MyFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor, double zoom = 1.0);
 
     CMouseEventResult platformOnMouseDown(CPoint where, const CButtonState& buttons) override;
 

@@ -1,5 +1,6 @@
 #include "editor/TemepleteEditor.h"
 
+#include "editor/EditorZoom.h"
 #include "editor/MyFrame.h"
 #include "effect/Templete.h"
 #include "panels/CQVXMeterFULLPANEL.h"
@@ -52,6 +53,16 @@ CQVXMeterFULLPANEL* TemepleteEditor::panel(int meterIndex) const {
     return panels_[static_cast<std::size_t>(meterIndex)].get();
 }
 
+void TemepleteEditor::chooseZoom() {
+    // The open window keeps the zoom it opened at.
+    if (!frame) setZoom(velunor::chooseEditorZoom());
+}
+
+bool TemepleteEditor::getRect(ERect** out) {
+    chooseZoom();
+    return CPresetSystemEditor::getRect(out);
+}
+
 bool TemepleteEditor::open(void* parentWindow) {
     // A second open without a close takes the window to the new parent: the first window, with
     // its display connection and back buffer, goes before another is made.
@@ -59,10 +70,11 @@ bool TemepleteEditor::open(void* parentWindow) {
     parentWindow_ = parentWindow;
     if (!background_ || !parentWindow || !templete_) return false;
     uiThread_ = std::this_thread::get_id();
+    chooseZoom();
     CPresetSystemEditor::open(parentWindow);
 
     auto* myFrame = new MyFrame(CRect(rect.left, rect.top, rect.left + kWidth, rect.top + kInitialHeight),
-                                parentWindow, this);
+                                parentWindow, this, getZoom());
     if (!myFrame->isOpen()) {
         myFrame->forget();
         CPresetSystemEditor::close();

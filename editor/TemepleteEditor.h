@@ -34,6 +34,9 @@ public:
     explicit TemepleteEditor(Templete* effect);
     ~TemepleteEditor() override;
 
+    // While no window is open, each call chooses the zoom afresh (EditorZoom.h) for the window to
+    // come; open chooses once more.
+    bool getRect(ERect** rect) override;
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
@@ -58,6 +61,7 @@ private:
     void selectMeter(float value);
     void layoutStrips();
     void resizeEditor(int height);
+    void chooseZoom();
     double blockPhase() const;
 
     Templete* templete_;

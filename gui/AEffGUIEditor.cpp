@@ -1,5 +1,7 @@
 #include "gui/AEffGUIEditor.h"
 
+#include <cmath>
+
 #include "gui/CFrame.h"
 #include "host/AudioEffect.h"
 
@@ -13,9 +15,15 @@ AEffGUIEditor::~AEffGUIEditor() {
     if (frame) close();
 }
 
+VstInt32 AEffGUIEditor::scaled(VstInt32 units) const {
+    return zoom_ == 1.0 ? units : static_cast<VstInt32>(std::lround(units * zoom_));
+}
+
 bool AEffGUIEditor::getRect(ERect** out) {
     if (!out) return false;
-    *out = &rect;
+    windowRect_ = ERect{static_cast<VstInt16>(scaled(rect.top)), static_cast<VstInt16>(scaled(rect.left)),
+                        static_cast<VstInt16>(scaled(rect.bottom)), static_cast<VstInt16>(scaled(rect.right))};
+    *out = &windowRect_;
     return true;
 }
 
@@ -63,5 +71,5 @@ void AEffGUIEditor::endEdit(int32 index) {
 
 bool AEffGUIEditor::sizeWindow(VstInt32 width, VstInt32 height) {
     auto* effectX = dynamic_cast<AudioEffectX*>(effect_);
-    return effectX && effectX->sizeWindow(width, height);
+    return effectX && effectX->sizeWindow(scaled(width), scaled(height));
 }

@@ -11,6 +11,7 @@ public:
     explicit AEffGUIEditor(AudioEffect* effect);
     ~AEffGUIEditor() override;
 
+    // The window's rectangle: the 1x layout times the zoom.
     bool getRect(ERect** rect) override;
     // Subclasses build their frame here, after calling this base.
     bool open(void* parentWindow) override;
@@ -27,16 +28,26 @@ public:
 
     void beginEdit(int32 index) override;
     void endEdit(int32 index) override;
-    // Asks the host to resize its window around the editor (audioMasterSizeWindow).
+    // Asks the host to resize its window around the editor (audioMasterSizeWindow); the size is
+    // the 1x layout's, and the host is asked for it times the zoom.
     bool sizeWindow(VstInt32 width, VstInt32 height);
+    double getZoom() const { return zoom_; }
 
     CFrame* getFrame() const override { return frame; }
 
 protected:
+    // Window pixels per 1x unit; a subclass sets it while no window is open.
+    void setZoom(double zoom) { zoom_ = zoom; }
+
+    // The 1x layout's rectangle.
     ERect rect{};
     CFrame* frame = nullptr;
 
 private:
+    VstInt32 scaled(VstInt32 units) const;
+
+    double zoom_ = 1.0;
+    ERect windowRect_{};
     bool inIdle_ = false;
     static velunor::Relaxed<VstInt32> knobMode_;
 };

@@ -5,6 +5,10 @@
 // decoded once and shared by every bitmap of that resource while any of them lives: an editor
 // shows the same artwork in many places (every panel's buttons, every strip's), and nothing
 // draws into a resource's pixels.
+//
+// A resource is also drawn for the editor's other zooms (1.5x and 2x) from the same vector
+// artwork; the bitmap keeps its 1x size, and a context that draws at such a scale copies the
+// pixels drawn for it (decoded on first use, shared like the 1x ones).
 
 #include <cstddef>
 
@@ -38,6 +42,9 @@ public:
               float alpha = 1.0f);
 
     cairo_surface_t* getSurface() const { return surface_; }
+    // The pixels drawn for `scale` (1.5 or 2); null for other scales and for bitmaps that are not
+    // resources, which are then enlarged from their 1x pixels.
+    cairo_surface_t* getSurface(double scale) const;
 
     bool isTypeOf(const char* className) const override {
         return std::strcmp(className, "CBitmap") == 0 || CBaseObject::isTypeOf(className);
@@ -50,4 +57,7 @@ private:
 
     cairo_surface_t* surface_ = nullptr;
     int resourceId_ = -1;
+    // 1.5x and 2x, once asked for; `scaledLooked_` remembers a scale that has none.
+    mutable cairo_surface_t* scaled_[2] = {nullptr, nullptr};
+    mutable bool scaledLooked_[2] = {false, false};
 };

@@ -6,7 +6,16 @@
 
 #include "gui/CBitmap.h"
 
+namespace {
+
+bool usableScale(double scale) { return std::isfinite(scale) && scale >= 0.25 && scale <= 8.0; }
+
+}  // namespace
+
 CDrawContext::CDrawContext(cairo_surface_t* surface) : surface_(surface), cairo_(cairo_create(surface)) {
+    double scaleX = 1.0, scaleY = 1.0;
+    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+    if (usableScale(scaleX) && scaleX == scaleY) scale_ = scaleX;
     state_.clip = CRect(0, 0, getWidth(), getHeight());
     applyClip();
 }
@@ -16,23 +25,30 @@ CDrawContext::~CDrawContext() {
     if (ownsSurface_) cairo_surface_destroy(surface_);
 }
 
-std::unique_ptr<CDrawContext> CDrawContext::createOffscreen(CCoord width, CCoord height) {
-    const int w = std::max(1, static_cast<int>(width)), h = std::max(1, static_cast<int>(height));
+std::unique_ptr<CDrawContext> CDrawContext::createOffscreen(CCoord width, CCoord height, double scale) {
+    if (!usableScale(scale)) scale = 1.0;
+    const auto pixels = [scale](CCoord units) {
+        return scale == 1.0 ? static_cast<int>(units) : static_cast<int>(std::lround(units * scale));
+    };
+    const int w = std::max(1, pixels(width)), h = std::max(1, pixels(height));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    cairo_surface_set_device_scale(surface, scale, scale);
     auto context = std::make_unique<CDrawContext>(surface);
     context->ownsSurface_ = true;
     return context;
 }
 
 CCoord CDrawContext::getWidth() const {
-    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(surface_) : 0;
+    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(surface_) / scale_
+                                                                        : 0;
 }
 CCoord CDrawContext::getHeight() const {
-    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_height(surface_) : 0;
+    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_height(surface_) / scale_
+                                                                        : 0;
 }
 
 void CDrawContext::flush() { cairo_surface_flush(surface_); }
@@ -65,7 +81,13 @@ void CDrawContext::applyClip() {
     appliedClip_ = state_.clip;
     cairo_reset_clip(cairo_);
     cairo_new_path(cairo_);
-    cairo_rectangle(cairo_, state_.clip.left, state_.clip.top, state_.clip.getWidth(), state_.clip.getHeight());
+    CRect clip = state_.clip;
+    if (scale_ != 1.0) {
+        // A clip through the middle of a pixel would leave that pixel half old, half new.
+        clip = CRect(std::round(clip.left * scale_) / scale_, std::round(clip.top * scale_) / scale_,
+                     std::round(clip.right * scale_) / scale_, std::round(clip.bottom * scale_) / scale_);
+    }
+    cairo_rectangle(cairo_, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(cairo_);
 }
 
@@ -199,19 +221,47 @@ void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& dest, const CP
     const double a = (std::isfinite(alpha) ? std::fmin(1.0f, std::fmax(0.0f, alpha)) : 1.0) * state_.globalAlpha;
     if (a <= 0) return;
     const double x = dest.left + state_.offset.x, y = dest.top + state_.offset.y;
-    cairo_save(cairo_);
-    cairo_new_path(cairo_);
     // Only the part of the bitmap that exists is copied: the area past its edges stays untouched.
     CRect area(x, y, x + dest.getWidth(), y + dest.getHeight());
     CRect available(x - offset.x, y - offset.y, x - offset.x + bitmap.getWidth(), y - offset.y + bitmap.getHeight());
     area.bound(available);
     area.bound(state_.clip);
-    if (!area.isEmpty()) {
+    if (area.isEmpty()) return;
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_surface_t* drawn = scale_ != 1.0 ? bitmap.getSurface(scale_) : nullptr;
+    if (drawn) {
+        // The artwork drawn for this scale: a 1x coordinate c is the pixel round(c * scale) in the
+        // surface and in the artwork alike (the rule its film-strip frames were laid out by). The
+        // whole destination maps onto the whole source part, however the area is clipped, so that
+        // a part redrawn is the part drawn whole; where rounding gives the two a row or a column
+        // apart (a frame at an odd position at 1.5x), the nearest one is repeated or left out.
+        const auto px = [this](double c) { return std::round(c * scale_); };
+        const double destLeft = px(x), destTop = px(y), destRight = px(x + dest.getWidth()),
+                     destBottom = px(y + dest.getHeight());
+        const double sourceLeft = px(offset.x), sourceTop = px(offset.y),
+                     sourceRight = px(offset.x + dest.getWidth()), sourceBottom = px(offset.y + dest.getHeight());
+        if (destRight <= destLeft || destBottom <= destTop) {
+            cairo_restore(cairo_);
+            return;
+        }
+        cairo_scale(cairo_, 1.0 / scale_, 1.0 / scale_);
+        cairo_rectangle(cairo_, px(area.left), px(area.top), px(area.right) - px(area.left),
+                        px(area.bottom) - px(area.top));
+        cairo_clip(cairo_);
+        cairo_set_source_surface(cairo_, drawn, 0, 0);
+        const double stretchX = (sourceRight - sourceLeft) / (destRight - destLeft);
+        const double stretchY = (sourceBottom - sourceTop) / (destBottom - destTop);
+        cairo_matrix_t toSource;
+        cairo_matrix_init(&toSource, stretchX, 0, 0, stretchY, sourceLeft - destLeft * stretchX,
+                          sourceTop - destTop * stretchY);
+        cairo_pattern_set_matrix(cairo_get_source(cairo_), &toSource);
+    } else {
         cairo_rectangle(cairo_, area.left, area.top, area.getWidth(), area.getHeight());
         cairo_clip(cairo_);
         cairo_set_source_surface(cairo_, source, x - offset.x, y - offset.y);
-        cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
-        cairo_paint_with_alpha(cairo_, a);
     }
+    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cairo_, a);
     cairo_restore(cairo_);
 }

@@ -2,6 +2,11 @@
 // Drawing on a cairo surface: the only class that knows the drawing backend. Coordinates are
 // those of the view being drawn; the context adds its offset (the origin of that view's parent in
 // the surface). Lines and needles are drawn at sub-pixel positions, never snapped to pixels.
+//
+// A context may draw at a scale (the editor's zoom): every coordinate stays a 1x coordinate and
+// the surface has `scale` pixels per unit, so lines, needles and text come out at the scaled size,
+// drawn for those pixels rather than enlarged from 1x ones. Bitmaps are copied from the artwork
+// drawn for that scale; clips end on whole pixels of the surface.
 
 #include <memory>
 #include <vector>
@@ -22,8 +27,11 @@ class CDrawContext {
 public:
     // Draws on `surface` (not owned); the offset starts at (0, 0), the clip at the whole surface.
     explicit CDrawContext(cairo_surface_t* surface);
-    // Draws on a transparent picture of its own, width x height pixels; null when it cannot be made.
-    static std::unique_ptr<CDrawContext> createOffscreen(CCoord width, CCoord height);
+    // Draws on a transparent picture of its own, width x height units of `scale` pixels each
+    // (rounded to whole pixels); null when it cannot be made.
+    static std::unique_ptr<CDrawContext> createOffscreen(CCoord width, CCoord height, double scale = 1.0);
+    // Surface pixels per unit.
+    double getScale() const { return scale_; }
     ~CDrawContext();
     CDrawContext(const CDrawContext&) = delete;
     CDrawContext& operator=(const CDrawContext&) = delete;
@@ -82,6 +90,7 @@ public:
     // The backend, for the platform layer only (font painter, window).
     cairo_t* getCairo() const { return cairo_; }
     cairo_surface_t* getSurface() const { return surface_; }
+    // In units: the surface's pixels divided by the scale.
     CCoord getWidth() const;
     CCoord getHeight() const;
 
@@ -104,6 +113,7 @@ private:
 
     cairo_surface_t* surface_;
     bool ownsSurface_ = false;
+    double scale_ = 1.0;
     cairo_t* cairo_;
     State state_;
     std::vector<State> saved_;

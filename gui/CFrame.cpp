@@ -6,12 +6,19 @@
 #include "gui/CDrawContext.h"
 #include "gui/IPlatformFactory.h"
 
-CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor) : CViewContainer(size), editor_(editor) {
+namespace {
+
+double usableZoom(double zoom) { return std::isfinite(zoom) && zoom >= 1.0 && zoom <= 4.0 ? zoom : 1.0; }
+
+}  // namespace
+
+CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor, double zoom)
+    : CViewContainer(size), editor_(editor), zoom_(usableZoom(zoom)) {
     setFrame(this);
 }
 
-CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor)
-    : CFrame(size, editor) {
+CFrame::CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor, double zoom)
+    : CFrame(size, editor, zoom) {
     open(parentWindow);
 }
 
@@ -27,11 +34,11 @@ cairo_surface_t* CFrame::getBackBuffer() const { return backContext_ ? backConte
 
 bool CFrame::open(void* parentWindow) {
     if (isOpen()) return false;
-    backContext_ = CDrawContext::createOffscreen(getWidth(), getHeight());
+    backContext_ = CDrawContext::createOffscreen(getWidth(), getHeight(), zoom_);
     if (!backContext_) return false;
     if (parentWindow) {
         if (IPlatformFactory* factory = getPlatformFactory())
-            platformFrame_ = factory->createFrame(*this, CRect(0, 0, getWidth(), getHeight()), parentWindow);
+            platformFrame_ = factory->createFrame(*this, toWindowPixels(CRect(0, 0, getWidth(), getHeight())), parentWindow);
         // Asked for a window and none could be made (no display, a bad window id): not open.
         if (!platformFrame_) {
             backContext_.reset();
@@ -54,6 +61,20 @@ void CFrame::close() {
 }
 
 uint32 CFrame::getTicks() const { return velunor::tickCountMs(); }
+
+CRect CFrame::toWindowPixels(const CRect& rect) const {
+    if (zoom_ == 1.0) return rect;
+    // Frame coordinates are whole 1x pixels or the edges of drawn areas, which lie on whole window
+    // pixels already (onWholePixels): rounding only takes away the last bit of a division.
+    return CRect(std::floor(rect.left * zoom_ + 1e-6), std::floor(rect.top * zoom_ + 1e-6),
+                 std::ceil(rect.right * zoom_ - 1e-6), std::ceil(rect.bottom * zoom_ - 1e-6));
+}
+
+CRect CFrame::onWholePixels(const CRect& rect) const {
+    if (zoom_ == 1.0) return rect;
+    const CRect pixels = toWindowPixels(rect);
+    return CRect(pixels.left / zoom_, pixels.top / zoom_, pixels.right / zoom_, pixels.bottom / zoom_);
+}
 
 void CFrame::idle() {
     if (!isOpen()) return;
@@ -107,11 +128,18 @@ void CFrame::drawUpdates() {
         takeDirtyRects(updateAreas_);
     }
     const CRect bounds(0, 0, getWidth(), getHeight());
-    for (CRect& area : updateAreas_) area = pixelBounds(area).bound(bounds);
+    for (CRect& area : updateAreas_) area = onWholePixels(pixelBounds(area).bound(bounds));
     std::erase_if(updateAreas_, [](const CRect& area) { return area.isEmpty(); });
     mergeOverlapping(updateAreas_);
     for (const CRect& area : updateAreas_) redraw(area, false);
-    if (platformFrame_) platformFrame_->presentAreas(*backContext_, updateAreas_);
+    if (!platformFrame_) return;
+    if (zoom_ == 1.0) {
+        platformFrame_->presentAreas(*backContext_, updateAreas_);
+        return;
+    }
+    presentedPixels_.clear();
+    for (const CRect& area : updateAreas_) presentedPixels_.push_back(toWindowPixels(area));
+    platformFrame_->presentAreas(*backContext_, presentedPixels_);
 }
 
 bool CFrame::setSize(CCoord width, CCoord height) {
@@ -122,8 +150,8 @@ bool CFrame::setSize(CCoord width, CCoord height) {
     size_ = newSize;
     mouseableArea_ = newSize;
     if (isOpen()) {
-        if (auto resized = CDrawContext::createOffscreen(width, height)) backContext_ = std::move(resized);
-        if (platformFrame_) platformFrame_->setSize(CRect(0, 0, width, height));
+        if (auto resized = CDrawContext::createOffscreen(width, height, zoom_)) backContext_ = std::move(resized);
+        if (platformFrame_) platformFrame_->setSize(toWindowPixels(CRect(0, 0, width, height)));
         redraw(CRect(0, 0, width, height));
     }
     return true;
@@ -131,7 +159,7 @@ bool CFrame::setSize(CCoord width, CCoord height) {
 
 void CFrame::redraw(const CRect& rect, bool present) {
     if (!backContext_) return;
-    CRect area = rect;
+    CRect area = onWholePixels(rect);
     area.bound(CRect(0, 0, getWidth(), getHeight()));
     if (area.isEmpty()) return;
     backContext_->saveGlobalState();
@@ -142,7 +170,7 @@ void CFrame::redraw(const CRect& rect, bool present) {
     drawChildren(backContext_.get(), area);
     backContext_->restoreGlobalState();
     backContext_->flush();
-    if (present && platformFrame_) platformFrame_->present(*backContext_, area);
+    if (present && platformFrame_) platformFrame_->present(*backContext_, toWindowPixels(area));
 }
 
 void CFrame::invalidFrameRect(const CRect& rect) {
@@ -240,23 +268,27 @@ bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const flo
 
 CMouseEventResult CFrame::platformOnMouseDown(CPoint where, const CButtonState& buttons) {
     if (!isOpen()) return kMouseEventNotHandled;
-    return onMouseDown(where, buttons);
+    CPoint at = fromWindow(where);
+    return onMouseDown(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseUp(CPoint where, const CButtonState& buttons) {
     if (!isOpen()) return kMouseEventNotHandled;
-    return onMouseUp(where, buttons);
+    CPoint at = fromWindow(where);
+    return onMouseUp(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseMoved(CPoint where, const CButtonState& buttons) {
     if (!isOpen()) return kMouseEventNotHandled;
-    return onMouseMoved(where, buttons);
+    CPoint at = fromWindow(where);
+    return onMouseMoved(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseExited(CPoint where, const CButtonState& buttons) {
     if (!isOpen()) return kMouseEventNotHandled;
-    return onMouseExited(where, buttons);
+    CPoint at = fromWindow(where);
+    return onMouseExited(at, buttons);
 }
 bool CFrame::platformOnMouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance,
                                   const CButtonState& buttons) {
-    return isOpen() && onWheel(where, axis, distance, buttons);
+    return isOpen() && onWheel(fromWindow(where), axis, distance, buttons);
 }
 int32 CFrame::platformOnKeyDown(VstKeyCode& key) { return isOpen() ? onKeyDown(key) : -1; }
 int32 CFrame::platformOnKeyUp(VstKeyCode& key) { return isOpen() ? onKeyUp(key) : -1; }

@@ -7,6 +7,10 @@
 // dirty views are gathered and drawn at the next idle, after the window's events, each area once
 // and as the views then are, and only those areas go to the window. Only a new back buffer (when
 // the frame opens or changes its size) is drawn whole at once.
+//
+// The zoom (1, 1.5 or 2) is fixed when the frame is made. The views, their hit areas and every
+// coordinate the frame hands out stay 1x; only the back buffer and the window have zoom x as many
+// pixels each way, and the window's mouse positions are divided by the zoom on the way in.
 
 #include <memory>
 #include <vector>
@@ -21,9 +25,9 @@ class CDrawContext;
 
 class CFrame : public CViewContainer, public IPlatformFrameCallback {
 public:
-    CFrame(const CRect& size, VSTGUIEditorInterface* editor);
+    CFrame(const CRect& size, VSTGUIEditorInterface* editor, double zoom = 1.0);
     // Opens at once: on `parentWindow`, or offscreen when it is null. See isOpen.
-    CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor);
+    CFrame(const CRect& size, void* parentWindow, VSTGUIEditorInterface* editor, double zoom = 1.0);
     ~CFrame() override;
 
     // Builds the back buffer and, with a parent window, the native window; false when a window
@@ -39,6 +43,11 @@ public:
     virtual void idle();
     // Resizes the frame, its back buffer and its window (the host's window is the editor's job).
     bool setSize(CCoord width, CCoord height);
+
+    // Window pixels per 1x unit.
+    double getZoom() const { return zoom_; }
+    // The whole window pixels that `rect` (frame coordinates) covers.
+    CRect toWindowPixels(const CRect& rect) const;
 
     VSTGUIEditorInterface* getEditor() const { return editor_; }
     int32 getKnobMode() const { return editor_ ? editor_->getKnobMode() : kCircularMode; }
@@ -62,7 +71,7 @@ public:
     void onViewRemoved(CView* view);
 
     CPoint getLocalOrigin() const override { return CPoint(0, 0); }
-    // The picture, for tests and for the window.
+    // The picture, for tests and for the window: zoom x the frame's size in pixels.
     cairo_surface_t* getBackBuffer() const;
     CDrawContext* getBackBufferContext() const { return backContext_.get(); }
 
@@ -74,7 +83,7 @@ public:
                  const CButtonState& buttons) override;
     using CViewContainer::onWheel;
 
-    // What the native window reports; tests call these to send synthetic input.
+    // What the native window reports, in window pixels; tests call these to send synthetic input.
     CMouseEventResult platformOnMouseDown(CPoint where, const CButtonState& buttons) override;
     CMouseEventResult platformOnMouseUp(CPoint where, const CButtonState& buttons) override;
     CMouseEventResult platformOnMouseMoved(CPoint where, const CButtonState& buttons) override;
@@ -94,8 +103,12 @@ private:
     // Draws and shows the areas gathered since the last call.
     void drawUpdates();
     void checkMouseView(const CPoint& where, const CButtonState& buttons);
+    CPoint fromWindow(const CPoint& where) const { return CPoint(where.x / zoom_, where.y / zoom_); }
+    // The frame-coordinate area whose edges lie on whole window pixels, covering `rect`.
+    CRect onWholePixels(const CRect& rect) const;
 
     VSTGUIEditorInterface* editor_;
+    double zoom_ = 1.0;
     std::unique_ptr<IPlatformFrame> platformFrame_;
     // A window closed by one of its own events lives until its event loop has returned.
     std::unique_ptr<IPlatformFrame> closedPlatformFrame_;
@@ -108,4 +121,6 @@ private:
     // storage from tick to tick.
     std::vector<CRect> invalidAreas_;
     std::vector<CRect> updateAreas_;
+    // The same areas in window pixels, for the window.
+    std::vector<CRect> presentedPixels_;
 };

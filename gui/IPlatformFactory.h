@@ -17,6 +17,8 @@ public:
     virtual IPlatformFont* createFont(const char* name, CCoord size, int32 style) = 0;
     // A font read from a file for this process only; null when the file is not a usable font.
     virtual IPlatformFont* createFontFromFile(const char* path, CCoord size, int32 style) = 0;
+    // The zoom the desktop asks of windows (1, 1.5 or 2), for editors that follow it.
+    virtual double getDesktopZoom() { return 1.0; }
 };
 
 IPlatformFactory* getPlatformFactory() noexcept;

@@ -1,7 +1,8 @@
 #pragma once
 // The native window of a frame, as the platform layer offers it, and the frame's side of the
 // conversation. The window keeps no picture of its own: the frame draws into its back buffer and
-// asks the window to show a part of it.
+// asks the window to show a part of it. Everything here is in window pixels: the frame's
+// coordinates times its zoom.
 
 #include <cstdint>
 #include <span>
@@ -14,7 +15,7 @@ class CDrawContext;
 class IPlatformFrameCallback {
 public:
     virtual ~IPlatformFrameCallback() = default;
-    // Points are in frame coordinates.
+    // Points are in window pixels.
     virtual CMouseEventResult platformOnMouseDown(CPoint where, const CButtonState& buttons) = 0;
     virtual CMouseEventResult platformOnMouseUp(CPoint where, const CButtonState& buttons) = 0;
     virtual CMouseEventResult platformOnMouseMoved(CPoint where, const CButtonState& buttons) = 0;
@@ -34,7 +35,7 @@ public:
     virtual ~IPlatformFrame() = default;
     // Delivers every pending window event to the callback; never waits for one.
     virtual void processEvents() = 0;
-    // Shows `area` (frame coordinates) of the frame's back buffer in the window.
+    // Shows `area` (window pixels) of the frame's back buffer in the window.
     virtual void present(CDrawContext& backBuffer, const CRect& area) = 0;
     // Shows several areas as one update of the window. A window that can hand them over together
     // (one message to its server instead of one per area) does so.

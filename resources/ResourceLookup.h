@@ -1,6 +1,6 @@
 #pragma once
 // The bitmaps are PNG files embedded in the plug-in at build time; code finds one only by its
-// resource number, through this one lookup, which the build generates from the resource list.
+// resource number (and the zoom it was drawn for), through this one lookup, which the build generates from the resource list.
 
 #include <cstddef>
 
@@ -12,7 +12,8 @@ struct ResourceBlob {
     explicit operator bool() const { return data != nullptr && size != 0; }
 };
 
-// The embedded PNG with that number; an empty blob when there is none.
-ResourceBlob findResource(int id) noexcept;
+// The embedded PNG with that number, drawn for the editor's zoom in percent (100, 150 or 200); an
+// empty blob when there is none.
+ResourceBlob findResource(int id, int scalePercent = 100) noexcept;
 
 }  // namespace velunor

@@ -280,7 +280,8 @@ if editor:
         label = case[0]
         meter = next((i for i, m in enumerate(("VU", "RMS", "PPM")) if label.startswith(m + " ") or label == m), 3)
         load = 1 if "at rest" in label else 2 if "whole faces" in label else 0
-        return ("X11" in label, meter, load)
+        zoom = 3 if " at 2x" in label else 2 if " at 1.5x" in label else 1 if " at 1x" in label else 0
+        return ("X11" in label, zoom > 0, meter, load, zoom)
 
     for label, us, error, cpu in sorted(editor, key=case_order):
         if us is None:
@@ -299,6 +300,15 @@ if editor:
     if ratios:
         w("A moving tick in the X11 window against the same tick with both faces forced whole: "
           + ", ".join(ratios) + ".")
+        w("")
+    zoomed = []
+    for meter in ("VU", "RMS", "PPM"):
+        at1, at2 = by_label.get(f"{meter} at 1x"), by_label.get(f"{meter} at 2x")
+        if at1 and at2:
+            zoomed.append(f"{meter} {at2[0] / at1[0]:.2f} times")
+    if zoomed:
+        w("A moving tick with the editor at 2x against the same tick at 1x, offscreen (four times the pixels): "
+          + ", ".join(zoomed) + ".")
         w("")
 if file_checks:
     w("## velunor-meter over an hour of 48 kHz stereo")

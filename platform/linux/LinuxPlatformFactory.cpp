@@ -4,6 +4,7 @@
 
 #include "core/BlockClock.h"
 #include "platform/linux/CairoFont.h"
+#include "platform/linux/DesktopZoom.h"
 #include "platform/linux/MonotonicClock.h"
 #include "platform/linux/X11Frame.h"
 
@@ -22,6 +23,8 @@ IPlatformFont* LinuxPlatformFactory::createFont(const char* name, CCoord size, i
 IPlatformFont* LinuxPlatformFactory::createFontFromFile(const char* path, CCoord size, int32 style) {
     return CairoFont::fromFile(path, size, style);
 }
+
+double LinuxPlatformFactory::getDesktopZoom() { return desktopZoom(); }
 
 void installLinuxPlatform() noexcept {
     static LinuxPlatformFactory factory;

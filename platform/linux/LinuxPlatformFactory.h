@@ -12,6 +12,7 @@ public:
                                                 void* parent) override;
     IPlatformFont* createFont(const char* name, CCoord size, int32 style) override;
     IPlatformFont* createFontFromFile(const char* path, CCoord size, int32 style) override;
+    double getDesktopZoom() override;
 };
 
 // Installs the factory and the clock for the whole process; safe to call more than once.

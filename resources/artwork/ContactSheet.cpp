@@ -44,7 +44,7 @@ void paintChecker(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
-bool writeContactSheet(const std::vector<DrawnResource>& drawn, const std::string& path) {
+bool writeContactSheet(const std::vector<DrawnResource>& drawn, double scale, const std::string& path) {
     // Shelf layout in list order.
     std::vector<Tile> tiles;
     int x = kMargin, y = kMargin + 30, shelf = 0;
@@ -63,12 +63,14 @@ bool writeContactSheet(const std::vector<DrawnResource>& drawn, const std::strin
     }
     const int height = y + shelf + kMargin;
 
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, height);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kSheetWidth * scale),
+                                                        static_cast<int>(height * scale));
+    cairo_surface_set_device_scale(sheet, scale, scale);
     cairo_t* cr = cairo_create(sheet);
     setColour(cr, rgb(38, 38, 40));
     cairo_paint(cr);
     selectFont(cr, Font::SansBold, 16);
-    drawText(cr, "QVX Velunor v.3.0.0 - bitmap resources", kMargin, kMargin + 14, Align::Left, rgb(230, 230, 230));
+    drawText(cr, "QVX Velunor v.3.0.0 - bitmap resources at " + std::to_string(static_cast<int>(scale)) + "x", kMargin, kMargin + 14, Align::Left, rgb(230, 230, 230));
 
     for (const Tile& t : tiles) {
         const ResourceEntry& e = t.item->entry;
@@ -84,6 +86,7 @@ bool writeContactSheet(const std::vector<DrawnResource>& drawn, const std::strin
             cairo_save(cr);
             cairo_rectangle(cr, fx, fy, e.width, fh);
             cairo_clip(cr);
+            cairo_surface_set_device_scale(t.item->surface, scale, scale);
             cairo_set_source_surface(cr, t.item->surface, fx, fy - f * fh);
             cairo_paint(cr);
             cairo_restore(cr);

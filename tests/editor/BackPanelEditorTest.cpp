@@ -16,25 +16,13 @@ using namespace editortest;
 
 namespace {
 
-class BackPanelInEditor : public EditorFixture {
+class BackPanelInEditor : public EditorWithSettingsFixture {
 protected:
-    void SetUp() override {
-        std::filesystem::remove_all(folder_);
-        velunor::setSettingsStore(&store_);
-        EditorFixture::SetUp();
-    }
-    void TearDown() override {
-        EditorFixture::TearDown();
-        velunor::setSettingsStore(nullptr);
-    }
     float stored(const char* name) {
         float v = -1.0f;
         if (auto key = store_.openForReading()) key->readValue(name, &v, sizeof v);
         return v;
     }
-
-    std::filesystem::path folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) / "back-panel-editor";
-    velunor::FileSettingsStore store_{folder_ / "QVXVELUNOR300.reg"};
 };
 
 }  // namespace

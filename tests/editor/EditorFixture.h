@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
 #include "meters/CalibrationStores.h"
+#include "platform/linux/FileSettingsStore.h"
 #include "panels/CQVXMeterFULLPANEL.h"
 #include "tests/support/OffscreenPlatform.h"
 
@@ -83,6 +86,9 @@ protected:
         return *r;
     }
     int windowHeight() const { return editorRect().bottom - editorRect().top; }
+    int windowWidth() const { return editorRect().right - editorRect().left; }
+    // What the desktop asks of the next window's zoom.
+    void setDesktopZoom(double zoom) { platform_.desktopZoom = zoom; }
 
     std::unique_ptr<Templete> effect;
     TemepleteEditor* editor = nullptr;
@@ -90,6 +96,24 @@ protected:
 private:
     velunor::testing::OffscreenPlatform platform_;
     int parent_ = 0;
+};
+
+// The same with a settings store of the test suite's own, empty when each test starts.
+class EditorWithSettingsFixture : public EditorFixture {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder_);
+        velunor::setSettingsStore(&store_);
+        EditorFixture::SetUp();
+    }
+    void TearDown() override {
+        EditorFixture::TearDown();
+        velunor::setSettingsStore(nullptr);
+    }
+
+    std::filesystem::path folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) /
+                                    ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+    velunor::FileSettingsStore store_{folder_ / "QVXVELUNOR300.reg"};
 };
 
 }  // namespace editortest

@@ -4,6 +4,10 @@
 // must look, pixel for pixel, like the window of a fresh instance whose parameters and label were
 // set directly, showing the same back panel. No audio plays, so the needles rest alike in both
 // windows and the faces are compared too.
+//
+// The same gestures run on the editor at 1.5x and 2x, at the zoomed window coordinates of the 1x
+// ones: every click, drag and wheel must reach the control it reaches at 1x (the steps check the
+// parameters), and the zoomed window must be the zoomed window of the same parameters.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -38,6 +42,7 @@
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -267,10 +272,12 @@ std::vector<Gesture> gestures() {
     return table;
 }
 
-// The input a user gives, and the window as the user sees it.
+// The input a user gives, and the window as the user sees it. Steps are given in 1x coordinates
+// and sent at the window's zoom.
 class EditorWindow {
 public:
     virtual ~EditorWindow() = default;
+    double zoom = 1.0;
     virtual void click(Session& s, CPoint at) = 0;
     virtual void drag(Session& s, CPoint from, CPoint to) = 0;
     virtual void wheel(Session& s, CPoint at, float notches) = 0;
@@ -282,14 +289,17 @@ public:
 
     void perform(Session& s, const Step& step) {
         switch (step.kind) {
-            case Step::click: click(s, step.at); break;
-            case Step::drag: drag(s, step.at, step.to); break;
-            case Step::wheel: wheel(s, step.at, step.notches); break;
+            case Step::click: click(s, zoomed(step.at)); break;
+            case Step::drag: drag(s, zoomed(step.at), zoomed(step.to)); break;
+            case Step::wheel: wheel(s, zoomed(step.at), step.notches); break;
             case Step::type: type(s, step.text); break;
             case Step::key: key(s, step.virt); break;
             case Step::check: step.verify(s); break;
         }
     }
+
+private:
+    CPoint zoomed(CPoint p) const { return CPoint(p.x * zoom, p.y * zoom); }
 };
 
 // Input as the X11 window reports it to the frame.
@@ -378,13 +388,14 @@ public:
         settle(s);
     }
     void leave(Session& s) override {
-        pointer(CPoint(TemepleteEditor::kWidth + 20, 470));
+        pointer(CPoint(TemepleteEditor::kWidth * zoom + 20, 470 * zoom));
         settle(s);
     }
     Picture picture(Session& s) override {
         settle(s);
         const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(s.frame().getPlatformFrame()->getNativeHandle()));
-        const int w = static_cast<int>(s.frame().getWidth()), h = static_cast<int>(s.frame().getHeight());
+        const CRect size = s.frame().toWindowPixels(CRect(0, 0, s.frame().getWidth(), s.frame().getHeight()));
+        const int w = static_cast<int>(size.getWidth()), h = static_cast<int>(size.getHeight());
         Picture p{w, h, {}};
         XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
                                   ZPixmap);
@@ -450,24 +461,29 @@ protected:
         }
         const std::string label = gestured.fx->label().data();
         const bool backPanel = gestured.backPanelShown();
-        key << '|' << label << '|' << backPanel;
+        const double zoom = gestured.frame().getZoom();
+        key << '|' << label << '|' << backPanel << '|' << zoom;
         if (auto known = references_.find(key.str()); known != references_.end()) return known->second;
         int parent = 0;
+        offscreen_.desktopZoom = zoom;
         Session direct(state, label.c_str(), offscreen_, &parent);
         EXPECT_TRUE(direct.isOpen());
+        EXPECT_EQ(direct.frame().getZoom(), zoom);
         if (backPanel) direct.panel().backPanel()->show();
         direct.frame().platformOnMouseExited(CPoint(-1, -1), 0);
         direct.idle();
         return references_[key.str()] = Picture::of(direct.frame().getBackBuffer());
     }
 
-    // Walks every gesture on `window` (opened on `parent` of `platform`) and compares.
+    // Walks every gesture on `window` (opened on `parent` of `platform`, at the window's zoom) and
+    // compares.
     void walk(EditorWindow& window, IPlatformFactory& platform, void* parent) {
         for (const Gesture& g : gestures()) {
             SCOPED_TRACE(g.name);
             velunor::reloadCalibrationStores();
             Session s(g.start, nullptr, platform, parent);
             ASSERT_TRUE(s.isOpen());
+            ASSERT_EQ(s.frame().getZoom(), window.zoom);
             for (const Step& step : g.steps) window.perform(s, step);
             window.leave(s);
             const Picture got = window.picture(s);
@@ -507,6 +523,8 @@ protected:
         }
     }
 
+    void walkX11(const char* dpi, double zoom);
+
     velunor::testing::OffscreenPlatform offscreen_;
     std::map<std::string, Picture> references_;
     static inline bool fontInstalled_ = false;
@@ -515,12 +533,20 @@ protected:
 }  // namespace
 
 TEST_F(WholeWindow, AfterEveryGestureTheOffscreenWindowIsTheWindowOfItsParameters) {
-    OffscreenWindow window;
-    int parent = 0;
-    walk(window, offscreen_, &parent);
+    for (double zoom : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        OffscreenWindow window;
+        window.zoom = zoom;
+        offscreen_.desktopZoom = zoom;
+        int parent = 0;
+        walk(window, offscreen_, &parent);
+    }
+    offscreen_.desktopZoom = 1.0;
 }
 
-TEST_F(WholeWindow, AfterEveryGestureTheX11WindowIsTheWindowOfItsParameters) {
+// The real window on a private X server whose resource database says Xft.dpi `dpi` (none when
+// empty): the editor takes its zoom from that, as it would from a desktop's.
+void WholeWindow::walkX11(const char* dpi, double zoom) {
     guitest::PrivateXServer server;
     std::string why;
     ASSERT_TRUE(server.start(why)) << why;
@@ -529,8 +555,17 @@ TEST_F(WholeWindow, AfterEveryGestureTheX11WindowIsTheWindowOfItsParameters) {
     ASSERT_NE(display, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(display, &event, &error, &major, &minor)) << "the server lacks XTest";
-    const ::Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, TemepleteEditor::kWidth, 261,
-                                                0, 0, 0);
+    unsetenv("GDK_SCALE");  // it would speak for the desktop instead of Xft.dpi
+    if (*dpi) {
+        // What xrdb -merge leaves on the root window; every connection opened later reads it.
+        const std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.c_str()), static_cast<int>(resources.size()));
+        XSync(display, False);
+    }
+    const ::Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                                static_cast<unsigned>(TemepleteEditor::kWidth * zoom),
+                                                static_cast<unsigned>(261 * zoom), 0, 0, 0);
     XSelectInput(display, parent, StructureNotifyMask);
     XMapWindow(display, parent);
     XEvent e;
@@ -539,10 +574,17 @@ TEST_F(WholeWindow, AfterEveryGestureTheX11WindowIsTheWindowOfItsParameters) {
     {
         velunor::platform::LinuxPlatformFactory platform;
         X11Window window(display);
+        window.zoom = zoom;
         walk(window, platform, reinterpret_cast<void*>(parent));
         setPlatformFactory(nullptr);
     }
     XDestroyWindow(display, parent);
     XCloseDisplay(display);
     server.stop();
+}
+
+TEST_F(WholeWindow, AfterEveryGestureTheX11WindowIsTheWindowOfItsParameters) { walkX11("", 1.0); }
+
+TEST_F(WholeWindow, OnADesktopOf192DpiTheX11WindowOpensAt2xAndEveryGestureLandsWhereItDoesAt1x) {
+    walkX11("192", 2.0);
 }

@@ -24,7 +24,7 @@ public:
         if (pipe(fds) != 0) return fail(why, "no pipe");
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fd = std::to_string(fds[1]);
-        std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+        std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                                          "-nolisten", "tcp", "-noreset"};
         for (const std::string& a : extraArguments) argv.push_back(a.c_str());
         argv.push_back(nullptr);

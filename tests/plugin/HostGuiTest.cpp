@@ -43,10 +43,12 @@ protected:
     guitest::PrivateXServer server_;
 };
 
+// A screenshot, read at the editor's 1x coordinates (`zoom` pixels per unit).
 struct Png {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
-    explicit Png(const std::string& path)
-        : surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy) {}
+    double zoom = 1.0;
+    explicit Png(const std::string& path, double zoomOfShot = 1.0)
+        : surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy), zoom(zoomOfShot) {}
     bool ok() const { return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS; }
     int width() const { return cairo_image_surface_get_width(surface.get()); }
     int height() const { return cairo_image_surface_get_height(surface.get()); }
@@ -54,7 +56,8 @@ struct Png {
     std::array<int, 3> at(double x, double y) const {
         const unsigned char* data = cairo_image_surface_get_data(surface.get());
         const int stride = cairo_image_surface_get_stride(surface.get());
-        const auto p = *reinterpret_cast<const std::uint32_t*>(data + static_cast<int>(y) * stride + static_cast<int>(x) * 4);
+        const auto p = *reinterpret_cast<const std::uint32_t*>(data + static_cast<int>(y * zoom) * stride +
+                                                               static_cast<int>(x * zoom) * 4);
         return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
     }
 };
@@ -151,6 +154,44 @@ TEST_F(HostGui, ThePluginsEditorFollowsTheToneAndItsMeterSelector) {
     const Png ppm(ppmShot);
     ASSERT_TRUE(ppm.ok());
     EXPECT_LT(luminance(ppm.at(60, 40)), 80);
+}
+
+// The same at 2x, asked for on the command line and by the desktop (GDK_SCALE): the window is
+// twice the size, the needle stands on 0 VU of the 2x face, and a click at twice the 1x
+// coordinates of the selector's left arrow switches to the PPM.
+TEST_F(HostGui, AtTwiceTheZoomThePluginsEditorIsTwiceTheSizeAndAClickAtTwiceTheCoordinatesSwitchesMeters) {
+    startServer();
+    const std::string plugin = quoted(binDir() + "/QVXVelunor_x64.so");
+    const scale::Point leftFace{12, 18};
+    const struct {
+        const char* how;
+        std::string options, environment;
+    } ways[] = {
+        {"--zoom 2", " --zoom 2", ""},
+        {"GDK_SCALE=2", "", " GDK_SCALE=2"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const std::string vuShot = testTmp("vu-2x.png");
+        ToolResult r = runTool("velunor-host' gui" + plugin + way.options + " --seconds 1.5 --screenshot" + quoted(vuShot),
+                               "DISPLAY=" + server_.display() + way.environment);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const Png vu(vuShot, 2.0);
+        ASSERT_TRUE(vu.ok());
+        EXPECT_EQ(vu.width(), 2 * 586);
+        EXPECT_EQ(vu.height(), 2 * 195);
+        EXPECT_NEAR(needleDegrees(vu, leftFace), scale::vuAngleDegrees(1.0), 2.0);
+        EXPECT_GT(luminance(vu.at(60, 40)), 150);
+
+        const std::string ppmShot = testTmp("ppm-2x.png");
+        r = runTool("velunor-host' gui" + plugin + way.options + " --seconds 1.2 --click 404,312@0.5 --screenshot" +
+                        quoted(ppmShot),
+                    "DISPLAY=" + server_.display() + way.environment);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const Png ppm(ppmShot, 2.0);
+        ASSERT_TRUE(ppm.ok());
+        EXPECT_LT(luminance(ppm.at(60, 40)), 80);
+    }
 }
 
 }  // namespace

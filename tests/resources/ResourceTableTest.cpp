@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "resources/ResourceLookup.h"
@@ -49,9 +50,9 @@ struct Decoded {
     const std::uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
 };
 
-Decoded decode(int id) {
+Decoded decode(int id, int zoomPercent = 100) {
     Decoded d;
-    const velunor::ResourceBlob blob = velunor::findResource(id);
+    const velunor::ResourceBlob blob = velunor::findResource(id, zoomPercent);
     if (!blob) return d;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -82,8 +83,23 @@ TEST(Resources, EveryBitmapIsEmbeddedAsAPngOfItsSizeInWholeFrames) {
     }
 }
 
+// Drawn again for the editor's 1.5x and 2x: round(size x zoom) pixels, the rule the frame copies by.
+TEST(Resources, EveryBitmapIsEmbeddedDrawnForEachZoom) {
+    for (const ExpectedBitmap& b : kBitmaps) {
+        for (int percent : {150, 200}) {
+            SCOPED_TRACE(std::to_string(b.id) + " at " + std::to_string(percent) + " %");
+            const Decoded d = decode(b.id, percent);
+            ASSERT_TRUE(d.ok) << "missing or not a PNG";
+            EXPECT_EQ(d.width, std::lround(b.width * percent / 100.0));
+            EXPECT_EQ(d.height, std::lround(b.height * percent / 100.0));
+        }
+    }
+}
+
 TEST(Resources, NumbersThatNameNoBitmapFindNothing) {
     for (int id : {0, -1, 1, 988, 10004, 10026, 34002, 42101, 99999}) EXPECT_FALSE(velunor::findResource(id)) << id;
+    // Nor do zooms the artwork is not drawn for.
+    for (int percent : {0, 1, 125, 300}) EXPECT_FALSE(velunor::findResource(10000, percent)) << percent;
 }
 
 TEST(Resources, PpmFaceMarksSitWhereTheNeedlePoints) {

@@ -19,7 +19,8 @@ public:
     bool takeKeyboardFocus() override { return true; }
     void* getNativeHandle() const override { return nullptr; }
 
-    // Every area presented since the caller last cleared the list, in frame coordinates.
+    // Every area presented since the caller last cleared the list, in window pixels (frame
+    // coordinates at 1x).
     std::vector<CRect> presented;
 };
 
@@ -28,6 +29,9 @@ public:
     std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback&, const CRect&, void*) override {
         return std::make_unique<OffscreenWindow>();
     }
+    // The desktop's zoom as a test sets it, whatever the machine's.
+    double getDesktopZoom() override { return desktopZoom; }
+    double desktopZoom = 1.0;
 };
 
 }  // namespace velunor::testing

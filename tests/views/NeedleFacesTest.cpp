@@ -26,15 +26,20 @@ constexpr int kPpmPanelId = 42001;
 constexpr int kRmsPanelId = 41001;
 const CPoint kOrigin(scale::kLeftViewOrigin.x, scale::kLeftViewOrigin.y);
 
-// A panel-sized picture, opaque black unless something is drawn on it.
+// A panel-sized picture, opaque black unless something is drawn on it; at a zoom, it has that many
+// pixels per unit and is read at 1x coordinates.
 struct Picture {
-    std::unique_ptr<CDrawContext> context = CDrawContext::createOffscreen(kPanelWidth, kPanelHeight);
-    Picture() {
+    std::unique_ptr<CDrawContext> context;
+    explicit Picture(double zoom = 1.0) : context(CDrawContext::createOffscreen(kPanelWidth, kPanelHeight, zoom)) {
         context->setFillColor(kBlackCColor);
         context->drawRect(CRect(0, 0, kPanelWidth, kPanelHeight), kDrawFilled);
     }
     cairo_surface_t* surface() const { return context->getSurface(); }
-    Rgba at(int x, int y) const { return pixelAt(surface(), x, y); }
+    // The pixel at (x, y) in 1x coordinates.
+    Rgba at(double x, double y) const {
+        const double zoom = context->getScale();
+        return pixelAt(surface(), static_cast<int>(std::floor(x * zoom)), static_cast<int>(std::floor(y * zoom)));
+    }
     void drawBitmap(int id, const CRect& dest, const CPoint& offset) {
         CBitmap bitmap(id);
         ASSERT_TRUE(bitmap.isLoaded()) << "bitmap " << id;
@@ -49,11 +54,11 @@ double difference(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + s
 // The angle (degrees) around `pivot` at which `weight` concentrates along the arc of `radius`
 // between the two angles: the weighted centre of the samples, NaN when nothing weighs.
 double centreOfWeight(scale::Point pivot, double radius, double fromDegrees, double toDegrees,
-                      const std::function<double(int, int)>& weight) {
+                      const std::function<double(double, double)>& weight) {
     double sum = 0, moment = 0;
     for (double a = fromDegrees; a <= toDegrees; a += 0.05) {
         const scale::Point p = scale::pointOnRay(pivot, radius, scale::degreesToRadians(a));
-        const double w = weight(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
+        const double w = weight(p.x, p.y);
         sum += w;
         moment += w * a;
     }
@@ -62,7 +67,7 @@ double centreOfWeight(scale::Point pivot, double radius, double fromDegrees, dou
 
 // Where a needle crosses the arc: the pixels that differ between the picture with it and without.
 double needleAngle(const Picture& with, const Picture& without, scale::Point pivot, double radius) {
-    return centreOfWeight(pivot, radius, 20, 160, [&](int x, int y) {
+    return centreOfWeight(pivot, radius, 20, 160, [&](double x, double y) {
         const double d = difference(with.at(x, y), without.at(x, y));
         return d > 30 ? d : 0.0;
     });
@@ -74,11 +79,11 @@ double markAngle(const Picture& face, scale::Point pivot, double radius, double 
     std::vector<double> levels;
     for (double a = nearDegrees - window; a <= nearDegrees + window; a += 0.05) {
         const scale::Point p = scale::pointOnRay(pivot, radius, scale::degreesToRadians(a));
-        levels.push_back(luminance(face.at(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)))));
+        levels.push_back(luminance(face.at(p.x, p.y)));
     }
     std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2), levels.end());
     const double paper = levels[levels.size() / 2];
-    return centreOfWeight(pivot, radius, nearDegrees - window, nearDegrees + window, [&](int x, int y) {
+    return centreOfWeight(pivot, radius, nearDegrees - window, nearDegrees + window, [&](double x, double y) {
         const double d = std::abs(luminance(face.at(x, y)) - paper);
         return d > 40 ? d : 0.0;
     });
@@ -94,6 +99,7 @@ void drawBareVuFace(Picture& picture, int tint) {
 
 }  // namespace
 
+// At every zoom of the editor: the face is the one drawn for that zoom, the needle is drawn at it.
 TEST(NeedleFaces, TheVuNeedleCrossesTheDialAtItsMarks) {
     struct Case {
         const char* what;
@@ -106,13 +112,14 @@ TEST(NeedleFaces, TheVuNeedleCrossesTheDialAtItsMarks) {
         {"0 VU", 1.0f, 77.75, 0.0},
         {"+3 VU", static_cast<float>(scale::levelFromDecibels(3.0)), scale::vuAngleDegrees(scale::levelFromDecibels(3.0)), 3.0},
     };
-    Picture bare;
-    drawBareVuFace(bare, 0);
+    for (double zoom : {1.0, 1.5, 2.0})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(zoom) + "x");
+        Picture bare(zoom);
+        drawBareVuFace(bare, 0);
         CQVXVUMeter2 view(kOrigin, nullptr);
         view.needleValue = c.level;
-        Picture drawn;
+        Picture drawn(zoom);
         view.draw(drawn.context.get());
         const scale::Point pivot = panelPivot(view);
         // Just inside the dB arc, on plain paper.

@@ -163,6 +163,15 @@ TEST(ModuleResources, FindResourceGivesTheDrawnPngByNumber) {
     ASSERT_TRUE(blob);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob.data), blob.size), expected);
     for (int id : {0, -1, 1, 9999, 65536, 10000 + 65536}) EXPECT_FALSE(findResource(id)) << id;
+    // The drawings for the editor's zooms, under their own resource types.
+    std::ifstream png2x(VELUNOR_PNG_DIR "/10000_vu_front@2x.png", std::ios::binary);
+    ASSERT_TRUE(png2x);
+    const std::string expected2x{std::istreambuf_iterator<char>(png2x), std::istreambuf_iterator<char>()};
+    const ResourceBlob blob2x = findResource(10000, 200);
+    ASSERT_TRUE(blob2x);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob2x.data), blob2x.size), expected2x);
+    EXPECT_TRUE(findResource(10000, 150));
+    EXPECT_FALSE(findResource(10000, 300));
 }
 
 TEST(PerformanceClock, CountsMilliseconds) {

@@ -3,6 +3,8 @@
 // an audio thread; clicks and types at given times, then saves the window's pixels and the
 // plug-in's state.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/EditorZoom.h"
 #include "tools/cli/ArgumentReader.h"
 #include "tools/hosting/PluginInstance.h"
 #include "tools/hosting/PluginLibrary.h"
@@ -36,7 +39,7 @@ struct Entry {
 };
 
 struct GuiOptions {
-    std::string plugin, input, screenshot, saveChunk;
+    std::string plugin, input, screenshot, saveChunk, zoom;
     double seconds = kDefaultSeconds;
     std::vector<std::pair<VstInt32, float>> params;
     std::vector<Click> clicks;
@@ -93,6 +96,10 @@ int parse(const std::vector<std::string>& args, GuiOptions& o) {
             if (!words.value(v) || !parseEntry(v, entry))
                 return usage("--enter needs TEXT@T: the text and a time in seconds (got '" + v + "')");
             o.entries.push_back(entry);
+        } else if (a == "--zoom") {
+            if (!words.value(v) || (v != "1" && v != "1.5" && v != "2"))
+                return usage("--zoom needs 1, 1.5 or 2 (got '" + v + "')");
+            o.zoom = v;
         } else if (a == "--screenshot") {
             if (!words.value(o.screenshot)) return usage("--screenshot needs a file");
         } else if (a == "--save-chunk") {
@@ -136,6 +143,9 @@ int runGui(const std::vector<std::string>& args) {
         audio.playTone();
     }
 
+    // Our plug-in's editor takes its zoom from this before its settings and the desktop's; other
+    // plug-ins ignore it.
+    if (!o.zoom.empty()) ::setenv(velunor::kEditorZoomEnvironment, o.zoom.c_str(), 1);
     auto library = hosting::PluginLibrary::load(o.plugin, error);
     auto plugin = library ? hosting::PluginInstance::create(*library, error) : nullptr;
     if (!plugin) return fail(error);

@@ -19,7 +19,7 @@ void printUsage(std::FILE* to) {
         "                       [--load-chunk FILE] [--save-chunk FILE]\n"
         "  velunor-host gui PLUGIN [IN.wav] [--seconds S] [--param INDEX=VALUE ...]\n"
         "                   [--click X,Y@T ...] [--enter TEXT@T ...] [--screenshot FILE.png]\n"
-        "                   [--save-chunk FILE]\n"
+        "                   [--save-chunk FILE] [--zoom 1|1.5|2]\n"
         "  velunor-host validate PLUGIN [--strictness 1..10] [--seconds S] [--seed N]\n"
         "                        [--only TEXT]\n",
         to);
