@@ -4,6 +4,7 @@
 // own controls, and the meters themselves. The engines, the effect, the panels and the strips all
 // read them from here, so a number is never typed twice.
 
+#include <array>
 #include <cstdint>
 
 namespace velunor {
@@ -86,5 +87,9 @@ enum ControlTag : std::int32_t {
 // The meters, numbered as "Meter" steps through them (0, 0.5, 1).
 enum class MeterType : int { VU = 0, RMS = 1, PPM = 2 };
 inline constexpr int kMeterTypeCount = 3;
+inline constexpr std::array<MeterType, kMeterTypeCount> kMeterTypes{MeterType::VU, MeterType::RMS, MeterType::PPM};
+
+// A meter's number, for tables laid out in MeterType order (resources, panels, strips).
+constexpr int meterNumber(MeterType meter) { return static_cast<int>(meter); }
 
 }  // namespace velunor

@@ -48,9 +48,10 @@ int TemepleteEditor::windowHeight(bool strips, bool filtersOpen, bool labelOpen)
     return kFrontPanelHeight + (filtersOpen ? kFiltersOpen : kFiltersClosed) + (labelOpen ? kLabelOpen : kLabelClosed);
 }
 
-CQVXMeterFULLPANEL* TemepleteEditor::panel(int meterIndex) const {
-    if (meterIndex < 0 || meterIndex >= kMeterTypeCount) return nullptr;
-    return panels_[static_cast<std::size_t>(meterIndex)].get();
+CQVXMeterFULLPANEL* TemepleteEditor::panel(MeterType meter) const {
+    const int number = meterNumber(meter);
+    if (number < 0 || number >= kMeterTypeCount) return nullptr;
+    return panels_[static_cast<std::size_t>(number)].get();
 }
 
 void TemepleteEditor::chooseZoom() {
@@ -85,7 +86,7 @@ bool TemepleteEditor::open(void* parentWindow) {
     frame->setBackground(background_);
 
     setKnobMode(kLinearKnobMode);
-    currentMeter_ = -1;
+    currentMeter_.reset();
     stripCache_ = {-1, -1, -1};
 
     panels_[0] = std::make_unique<CQVXVUMeterFULLPANEL>(this, templete_);
@@ -137,7 +138,7 @@ void TemepleteEditor::idle() {
     if (frame) {
         mailbox_.drain([this](VstInt32 index, float value) { applyParameter(index, value); });
         if (labelStrip_) labelStrip_->idle();
-        if (CQVXMeterFULLPANEL* p = panel(currentMeter_)) p->idle(blockPhase());
+        if (CQVXMeterFULLPANEL* p = panel(currentMeter())) p->idle(blockPhase());
     }
     // Last, so that the frame draws the needles of this tick: the base lets the frame handle the
     // window's events and redraw, then reports a manual that failed to open.
@@ -179,16 +180,16 @@ void TemepleteEditor::valueChanged(CControl* control) {
         templete_->setParameterAutomated(tag, control->getValue());
         control->setDirty(true);
     }
-    if (CQVXMeterFULLPANEL* p = panel(currentMeter_)) p->controlChanged(control);
+    if (CQVXMeterFULLPANEL* p = panel(currentMeter())) p->controlChanged(control);
     if (labelStrip_) labelStrip_->valueChanged(control);
     if (filtersStrip_) filtersStrip_->valueChanged(control);
 }
 
 void TemepleteEditor::selectMeter(float value) {
-    const int index = static_cast<int>(value * 2.0f + 0.5f);
-    if (index == currentMeter_) return;
-    currentMeter_ = index;
-    if (CQVXMeterFULLPANEL* chosen = panel(index)) {
+    const auto meter = static_cast<MeterType>(static_cast<int>(value * 2.0f + 0.5f));
+    if (meter == currentMeter_) return;
+    currentMeter_ = meter;
+    if (CQVXMeterFULLPANEL* chosen = panel(meter)) {
         for (auto& p : panels_)
             if (p) p->detach();
         chosen->refresh();
@@ -208,11 +209,11 @@ void TemepleteEditor::layoutStrips() {
     // the window's edge.
     if (now[0] == 1 && filtersStrip_ && labelStrip_) {
         const CPoint filtersAt(0, kFrontPanelHeight);
-        if (now[1] == 1) filtersStrip_->showOpen(filtersAt, currentMeter_);
-        else filtersStrip_->showClosed(filtersAt, currentMeter_);
+        if (now[1] == 1) filtersStrip_->showOpen(filtersAt, currentMeter());
+        else filtersStrip_->showClosed(filtersAt, currentMeter());
         const CPoint labelAt(0, kFrontPanelHeight + (now[1] == 1 ? kFiltersOpen : kFiltersClosed));
-        if (now[2] == 1) labelStrip_->showOpen(labelAt, currentMeter_);
-        else labelStrip_->showClosed(labelAt, currentMeter_);
+        if (now[2] == 1) labelStrip_->showOpen(labelAt, currentMeter());
+        else labelStrip_->showClosed(labelAt, currentMeter());
     }
     // The window is resized only when the height changes, so a meter switch asks the host for
     // nothing; yet a switch applied at idle may come before a strip change that was posted with

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "core/ParameterIndex.h"
 #include "core/Relaxed.h"
 #include "editor/ParameterMailbox.h"
 #include "gui/CBitmap.h"
@@ -43,10 +45,10 @@ public:
     void setParameter(VstInt32 index, float value) override;
     void valueChanged(CControl* control) override;
 
-    // The selected MeterType's number; -1 before the first selection of a window.
-    int currentMeter() const { return currentMeter_; }
-    // The front panel of a meter index, while the window is open.
-    CQVXMeterFULLPANEL* panel(int meterIndex) const;
+    // The meter shown; VU before a window first selects one.
+    velunor::MeterType currentMeter() const { return currentMeter_.value_or(velunor::MeterType::VU); }
+    // The front panel of a meter, while the window is open.
+    CQVXMeterFULLPANEL* panel(velunor::MeterType meter) const;
     // The strip holders, while the window is open.
     StripFiltersSafeEditor* filtersStrip() const { return filtersStrip_.get(); }
     StripLabelSafeEditor* labelStrip() const { return labelStrip_.get(); }
@@ -72,7 +74,8 @@ private:
     // The filters strip and the label strip hang below the panel.
     std::unique_ptr<StripFiltersSafeEditor> filtersStrip_;
     std::unique_ptr<StripLabelSafeEditor> labelStrip_;
-    int currentMeter_ = 0;
+    // None between a window's opening and its first selection, so that the first always lays out.
+    std::optional<velunor::MeterType> currentMeter_;
     std::array<int, 3> stripCache_{-1, -1, -1};
     velunor::Relaxed<std::thread::id> uiThread_{};
     ParameterMailbox mailbox_;

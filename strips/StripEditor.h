@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/CQVXHintControl.h"
+#include "core/ParameterIndex.h"
 #include "gui/CGeometry.h"
 
 class CBitmap;
@@ -47,7 +48,7 @@ public:
     // The bitmap of a resource with a reference for the caller; null when there is none.
     static CBitmap* loadBackground(int resourceId);
     // Both strips' closed form: one bar per meter (by MeterType).
-    static int closedBackgroundId(int meter) { return 40100 + 1000 * meter; }
+    static int closedBackgroundId(velunor::MeterType meter) { return 40100 + 1000 * velunor::meterNumber(meter); }
 
     bool isShown() const { return shown_; }
     CCoord getHeight() const { return height_; }

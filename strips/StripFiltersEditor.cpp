@@ -93,8 +93,8 @@ float StripFiltersEditor::lowPassValueFromText(const char* text) {
 CRect StripFiltersEditor::highPassTextRect(float value) { return textRect(kHighPassTextLeft, value); }
 CRect StripFiltersEditor::lowPassTextRect(float value) { return textRect(kLowPassTextLeft, value); }
 
-CBitmap* StripFiltersEditor::newBackground(StripForm form, int meter) {
-    return loadBackground(form == StripForm::open ? 31000 + 100 * meter : closedBackgroundId(meter));
+CBitmap* StripFiltersEditor::newBackground(StripForm form, velunor::MeterType meter) {
+    return loadBackground(form == StripForm::open ? 31000 + 100 * velunor::meterNumber(meter) : closedBackgroundId(meter));
 }
 
 bool StripFiltersEditor::build(CFrame* frame, CBitmap* background, StripForm form) {

@@ -22,7 +22,7 @@ public:
     using StripEditor::StripEditor;
 
     // The strip's bitmap for a form and meter, with a reference for the caller; null if missing.
-    static CBitmap* newBackground(StripForm form, int meter);
+    static CBitmap* newBackground(StripForm form, velunor::MeterType meter);
 
     void close() override;
     // Also reloads every control from the effect, since the strip saw no gestures while hidden.

@@ -1,7 +1,7 @@
 #include "strips/StripFiltersSafeEditor.h"
 
 void StripFiltersSafeEditor::setProcessState(float value) {
-    for (int meter = 0; meter < kMeters; ++meter)
+    for (velunor::MeterType meter : velunor::kMeterTypes)
         for (StripForm form : {StripForm::open, StripForm::closed})
             if (StripFiltersEditor* strip = get(form, meter)) strip->setProcessState(value);
 }

@@ -25,8 +25,8 @@ constexpr CColor kTapeFrameColor{127, 127, 127, 255};
 
 }  // namespace
 
-CBitmap* StripLabelEditor::newBackground(StripForm form, int meter) {
-    return loadBackground(form == StripForm::open ? 34000 + 100 * meter : closedBackgroundId(meter));
+CBitmap* StripLabelEditor::newBackground(StripForm form, velunor::MeterType meter) {
+    return loadBackground(form == StripForm::open ? 34000 + 100 * velunor::meterNumber(meter) : closedBackgroundId(meter));
 }
 
 bool StripLabelEditor::build(CFrame* frame, CBitmap* background, StripForm form) {

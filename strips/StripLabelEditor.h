@@ -21,7 +21,7 @@ public:
     using StripEditor::StripEditor;
 
     // The strip's bitmap for a form and meter, with a reference for the caller; null if missing.
-    static CBitmap* newBackground(StripForm form, int meter);
+    static CBitmap* newBackground(StripForm form, velunor::MeterType meter);
 
     void close() override;
     void setParameter(int32 index, float value) override;

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ParameterIndex.h"
 #include "gui/CBitmap.h"
 #include "strips/StripEditor.h"
 
@@ -15,7 +16,7 @@ class CHelpHintLabel;
 template <typename Strip>
 class StripSafeEditor {
 public:
-    static constexpr int kMeters = 3;
+    static constexpr int kMeters = velunor::kMeterTypeCount;
 
     StripSafeEditor(CControlListener* editor, Templete* effect) : editor_(editor), effect_(effect) {}
     virtual ~StripSafeEditor() { close(); }
@@ -24,7 +25,7 @@ public:
 
     virtual bool open(CFrame* frame) {
         close();
-        for (int meter = 0; meter < kMeters; ++meter) {
+        for (velunor::MeterType meter : velunor::kMeterTypes) {
             for (StripForm form : {StripForm::closed, StripForm::open}) {
                 auto strip = std::make_unique<Strip>(editor_, effect_);
                 CBitmap* background = Strip::newBackground(form, meter);
@@ -41,8 +42,8 @@ public:
             strip.reset();
         }
     }
-    virtual void showOpen(const CPoint& position, int meter) { show(StripForm::open, position, meter); }
-    virtual void showClosed(const CPoint& position, int meter) { show(StripForm::closed, position, meter); }
+    virtual void showOpen(const CPoint& position, velunor::MeterType meter) { show(StripForm::open, position, meter); }
+    virtual void showClosed(const CPoint& position, velunor::MeterType meter) { show(StripForm::closed, position, meter); }
     virtual void setParameter(int32 index, float value) {
         for (auto& strip : strips_)
             if (strip) strip->setParameter(index, value);
@@ -53,27 +54,29 @@ public:
     // Each strip shows its hints in the hint line of its meter's front panel.
     virtual void setPanels(CHelpHintLabel* vu, CHelpHintLabel* rms, CHelpHintLabel* ppm) {
         const std::array<CHelpHintLabel*, kMeters> labels{vu, rms, ppm};
-        for (int meter = 0; meter < kMeters; ++meter)
+        for (velunor::MeterType meter : velunor::kMeterTypes)
             for (StripForm form : {StripForm::open, StripForm::closed})
-                if (Strip* strip = get(form, meter)) strip->setHintLabel(labels[static_cast<std::size_t>(meter)]);
+                if (Strip* strip = get(form, meter))
+                    strip->setHintLabel(labels[static_cast<std::size_t>(velunor::meterNumber(meter))]);
     }
 
-    // The strip of a form and meter (a MeterType's number); null for other meters or before open.
-    Strip* get(StripForm form, int meter) const {
-        if (meter < 0 || meter >= kMeters) return nullptr;
+    // The strip of a form and meter; null for a number that names no meter, or before open.
+    Strip* get(StripForm form, velunor::MeterType meter) const {
+        const int number = velunor::meterNumber(meter);
+        if (number < 0 || number >= kMeters) return nullptr;
         return strips_[index(form, meter)].get();
     }
     // The strip of the current form and meter, shown or not.
     Strip* current() const { return get(form_, meter_); }
     StripForm form() const { return form_; }
-    int meter() const { return meter_; }
+    velunor::MeterType meter() const { return meter_; }
 
 private:
-    static std::size_t index(StripForm form, int meter) {
-        return static_cast<std::size_t>(meter * 2 + (form == StripForm::open ? 1 : 0));
+    static std::size_t index(StripForm form, velunor::MeterType meter) {
+        return static_cast<std::size_t>(velunor::meterNumber(meter) * 2 + (form == StripForm::open ? 1 : 0));
     }
-    std::unique_ptr<Strip>& slot(StripForm form, int meter) { return strips_[index(form, meter)]; }
-    void show(StripForm form, const CPoint& position, int meter) {
+    std::unique_ptr<Strip>& slot(StripForm form, velunor::MeterType meter) { return strips_[index(form, meter)]; }
+    void show(StripForm form, const CPoint& position, velunor::MeterType meter) {
         form_ = form;
         meter_ = meter;
         for (auto& strip : strips_)
@@ -85,5 +88,5 @@ private:
     Templete* effect_;
     std::array<std::unique_ptr<Strip>, kMeters * 2> strips_;
     StripForm form_ = StripForm::open;
-    int meter_ = 0;
+    velunor::MeterType meter_ = velunor::MeterType::VU;
 };

@@ -21,6 +21,8 @@ namespace editortest {
 namespace {
 
 using Editor = EditorFixture;
+using velunor::MeterType;
+using velunor::meterNumber;
 
 CPoint centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
@@ -65,16 +67,16 @@ TEST_F(Editor, ReopeningKeepsTheMeterTheStripsAndTheHeight) {
     effect->setParameter(7, 1.0f);
     ASSERT_TRUE(openEditor());
     EXPECT_TRUE(effect->blockClock().editorWindowOpen());
-    EXPECT_EQ(editor->currentMeter(), 2);
+    EXPECT_EQ(editor->currentMeter(), MeterType::PPM);
     EXPECT_EQ(windowHeight(), 235);
     editor->close();
     EXPECT_FALSE(effect->blockClock().editorWindowOpen());
     EXPECT_EQ(frame(), nullptr);
-    EXPECT_EQ(editor->panel(0), nullptr);
+    EXPECT_EQ(editor->panel(MeterType::VU), nullptr);
     editor->idle();  // closed: nothing to do
     hostLog().resizes.clear();
     ASSERT_TRUE(openEditor());
-    EXPECT_EQ(editor->currentMeter(), 2);
+    EXPECT_EQ(editor->currentMeter(), MeterType::PPM);
     EXPECT_EQ(windowHeight(), 235);
     EXPECT_EQ(frame()->getHeight(), 235);
     EXPECT_TRUE(hostLog().resizes.empty());
@@ -97,45 +99,45 @@ TEST_F(Editor, MeterSelectorZonesNameAndSelectTheNeighbouringMeters) {
     for (const auto& [from, left, to, text] : cases) {
         SCOPED_TRACE(testing::Message() << from << (left ? " left" : " right"));
         effect->setParameter(3, from * 0.5f);
-        ASSERT_EQ(editor->currentMeter(), from);
+        ASSERT_EQ(editor->currentMeter(), static_cast<MeterType>(from));
         const CRect r = shown()->meterSelector()->getViewSize();
         const CPoint p(left ? r.left + 5 : r.right - 5, r.top + r.getHeight() / 2);
         hover(p);
         EXPECT_EQ(hint(), text);
         hostLog().automations.clear();
         click(p);
-        EXPECT_EQ(editor->currentMeter(), to);
+        EXPECT_EQ(editor->currentMeter(), static_cast<MeterType>(to));
         ASSERT_EQ(hostLog().automations.size(), 1u);
         EXPECT_EQ(hostLog().automations[0], std::make_pair(3, to * 0.5f));
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(editor->panel(m)->isAttached(), m == to) << m;
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(editor->panel(static_cast<MeterType>(m))->isAttached(), m == to) << m;
         hover(CPoint(10, 100));
     }
 }
 
 TEST_F(Editor, MeterSwitchingAttachesOnePanelAndDetachedPanelsFollowParameters) {
     ASSERT_TRUE(openEditor());
-    EXPECT_EQ(editor->currentMeter(), 0);
+    EXPECT_EQ(editor->currentMeter(), MeterType::VU);
     for (int meter : {1, 2, 0, 2}) {
         effect->setParameter(3, meter * 0.5f);
-        EXPECT_EQ(editor->currentMeter(), meter);
+        EXPECT_EQ(editor->currentMeter(), static_cast<MeterType>(meter));
         int attached = 0;
         for (int m = 0; m < 3; ++m) {
-            EXPECT_TRUE(editor->panel(m)->isOpen());
-            attached += editor->panel(m)->isAttached() ? 1 : 0;
+            EXPECT_TRUE(editor->panel(static_cast<MeterType>(m))->isOpen());
+            attached += editor->panel(static_cast<MeterType>(m))->isAttached() ? 1 : 0;
         }
         EXPECT_EQ(attached, 1);
-        EXPECT_TRUE(editor->panel(meter)->isAttached());
+        EXPECT_TRUE(editor->panel(static_cast<MeterType>(meter))->isAttached());
     }
     effect->setParameter(2, 1.0f);
-    for (int m = 0; m < 3; ++m) EXPECT_FLOAT_EQ(editor->panel(m)->calibrationSelector()->getValue(), 1.0f);
+    for (int m = 0; m < 3; ++m) EXPECT_FLOAT_EQ(editor->panel(static_cast<MeterType>(m))->calibrationSelector()->getValue(), 1.0f);
 }
 
 TEST_F(Editor, ProcessSwitchesTheTrimControlsOfEveryPanel) {
     effect->setParameter(0, 0.0f);
     ASSERT_TRUE(openEditor());
     for (int m = 0; m < 3; ++m) {
-        EXPECT_FALSE(editor->panel(m)->trimSlider()->isActive());
-        EXPECT_FALSE(editor->panel(m)->trimText()->isActive());
+        EXPECT_FALSE(editor->panel(static_cast<MeterType>(m))->trimSlider()->isActive());
+        EXPECT_FALSE(editor->panel(static_cast<MeterType>(m))->trimText()->isActive());
     }
     // Inactive, the trim field asks for PROCESS instead of opening.
     const CRect field = shown()->trimText()->getViewSize();
@@ -150,9 +152,9 @@ TEST_F(Editor, ProcessSwitchesTheTrimControlsOfEveryPanel) {
     ASSERT_EQ(hostLog().automations.size(), 1u);
     EXPECT_EQ(hostLog().automations[0].first, 0);
     for (int m = 0; m < 3; ++m) {
-        EXPECT_TRUE(editor->panel(m)->trimSlider()->isActive());
-        EXPECT_TRUE(editor->panel(m)->trimText()->isActive());
-        EXPECT_FLOAT_EQ(editor->panel(m)->processButton()->getValue(), 1.0f);
+        EXPECT_TRUE(editor->panel(static_cast<MeterType>(m))->trimSlider()->isActive());
+        EXPECT_TRUE(editor->panel(static_cast<MeterType>(m))->trimText()->isActive());
+        EXPECT_FLOAT_EQ(editor->panel(static_cast<MeterType>(m))->processButton()->getValue(), 1.0f);
     }
 }
 
@@ -204,7 +206,7 @@ TEST_F(Editor, ControlsOfTheAutomatedTagsAreAutomatedOnce) {
 TEST_F(Editor, ReferenceLineIsShownWithTheStripsOnlyAndInsertedOnce) {
     effect->setParameter(6, 0.0f);
     ASSERT_TRUE(openEditor());
-    CQVXMeterFULLPANEL* rms = editor->panel(1);  // detached
+    CQVXMeterFULLPANEL* rms = editor->panel(MeterType::RMS);  // detached
     CViewContainer* box = rms->getContainer();
     EXPECT_FALSE(box->isChild(rms->referenceControl()));
     const auto count = [&] {
@@ -273,11 +275,11 @@ TEST_F(Editor, ParametersFromAnotherThreadWaitForTheNextIdle) {
         effect->setParameter(3, 0.5f);  // only the latest counts
         effect->setParameter(6, 0.0f);
     }).join();
-    EXPECT_EQ(editor->currentMeter(), 0);
+    EXPECT_EQ(editor->currentMeter(), MeterType::VU);
     EXPECT_NE(shown()->trimSlider()->getValue(), 0.8f);
     hostLog().resizes.clear();
     editor->idle();
-    EXPECT_EQ(editor->currentMeter(), 1);
+    EXPECT_EQ(editor->currentMeter(), MeterType::RMS);
     EXPECT_FLOAT_EQ(shown()->trimSlider()->getValue(), 0.8f);
     EXPECT_EQ(windowHeight(), 169);
     EXPECT_EQ(hostLog().resizes.size(), 1u);
@@ -304,10 +306,10 @@ TEST_F(Editor, AutomationFromAnotherThreadWhileTheWindowOpensAndCloses) {
     ASSERT_TRUE(openEditor());
     editor->idle();
     for (int m = 0; m < 3; ++m) {
-        EXPECT_FLOAT_EQ(editor->panel(m)->trimSlider()->getValue(), effect->getParameter(1));
-        EXPECT_FLOAT_EQ(editor->panel(m)->calibrationSelector()->getValue(), effect->getParameter(2));
+        EXPECT_FLOAT_EQ(editor->panel(static_cast<MeterType>(m))->trimSlider()->getValue(), effect->getParameter(1));
+        EXPECT_FLOAT_EQ(editor->panel(static_cast<MeterType>(m))->calibrationSelector()->getValue(), effect->getParameter(2));
     }
-    EXPECT_EQ(editor->currentMeter(), static_cast<int>(effect->getParameter(3) * 2.0f + 0.5f));
+    EXPECT_EQ(meterNumber(editor->currentMeter()), static_cast<int>(effect->getParameter(3) * 2.0f + 0.5f));
     const auto on = [&](VstInt32 index) { return effect->getParameter(index) >= 0.5f; };
     EXPECT_EQ(windowHeight(), TemepleteEditor::windowHeight(on(6), on(7), on(15)));
 }

@@ -64,7 +64,7 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
     filters->open(frame);
     label->open(frame);
 
-    StripFiltersEditor* f = filters->get(StripForm::open, 1);
+    StripFiltersEditor* f = filters->get(StripForm::open, MeterType::RMS);
     expectPlaced({
         {f->filtersInButton(), "StripActiveButton", CRect(541, 4, 571, 34), 8},
         {f->showButton(), "COnOffButtonH", CRect(574, 0, 586, 13), 7},
@@ -91,7 +91,7 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
     EXPECT_EQ(f->highPassText()->getBackground(), f->getContainer()->getBackground());
     EXPECT_EQ(f->highPassText()->getBackOffset(), CPoint(81, 0));
 
-    StripFiltersEditor* fc = filters->get(StripForm::closed, 1);
+    StripFiltersEditor* fc = filters->get(StripForm::closed, MeterType::RMS);
     expectPlaced({
         {fc->showButton(), "COnOffButtonH", CRect(574, 0, 586, 13), 7},
         {fc->caption(), "CMovieBitmap", CRect(503, 2, 545, 11), 102},
@@ -100,7 +100,7 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
     EXPECT_EQ(fc->getContainer()->getNbViews(), 3);
     EXPECT_EQ(fc->highPassSlider(), nullptr);
 
-    StripLabelEditor* l = label->get(StripForm::open, 2);
+    StripLabelEditor* l = label->get(StripForm::open, MeterType::PPM);
     expectPlaced({
         {l->showButton(), "COnOffButtonH", CRect(574, 0, 586, 13), 15},
         {l->lagTimeControl(), "CQVXLatencyControl", CRect(541, 1, 569, 121), 16},
@@ -111,7 +111,7 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
     EXPECT_STREQ(l->trackLabel()->getText(), "Drums");
     EXPECT_EQ(l->trackLabel()->getTapeRect(), CRect(19, 4, 521, 33)) << "the name is written on the strip's tape";
 
-    StripLabelEditor* lc = label->get(StripForm::closed, 2);
+    StripLabelEditor* lc = label->get(StripForm::closed, MeterType::PPM);
     expectPlaced({
         {lc->showButton(), "COnOffButtonH", CRect(574, 0, 586, 13), 15},
         {lc->caption(), "CMovieBitmap", CRect(506, 2, 566, 11), 102},
@@ -121,11 +121,12 @@ TEST_F(StripsFixture, EveryControlAtItsPlaceWithItsParameterValue) {
 
 TEST_F(StripsFixture, EachMeterAndFormHasItsBitmapAndHeight) {
     struct Row {
-        int meter;
+        MeterType meter;
         int filtersOpen, labelOpen, closed;
     };
-    for (const Row& r : {Row{0, 31000, 34000, 40100}, Row{1, 31100, 34100, 41100}, Row{2, 31200, 34200, 42100}}) {
-        SCOPED_TRACE(r.meter);
+    for (const Row& r : {Row{MeterType::VU, 31000, 34000, 40100}, Row{MeterType::RMS, 31100, 34100, 41100},
+                          Row{MeterType::PPM, 31200, 34200, 42100}}) {
+        SCOPED_TRACE(meterNumber(r.meter));
         EXPECT_EQ(backgroundId(filters->get(StripForm::open, r.meter)), r.filtersOpen);
         EXPECT_EQ(backgroundId(label->get(StripForm::open, r.meter)), r.labelOpen);
         EXPECT_EQ(backgroundId(filters->get(StripForm::closed, r.meter)), r.closed);
@@ -135,8 +136,8 @@ TEST_F(StripsFixture, EachMeterAndFormHasItsBitmapAndHeight) {
         EXPECT_EQ(filters->get(StripForm::closed, r.meter)->getHeight(), 13);
         EXPECT_EQ(label->get(StripForm::closed, r.meter)->getHeight(), 13);
     }
-    EXPECT_EQ(filters->get(StripForm::open, 3), nullptr);
-    EXPECT_EQ(filters->get(StripForm::open, -1), nullptr);
+    EXPECT_EQ(filters->get(StripForm::open, static_cast<MeterType>(3)), nullptr);
+    EXPECT_EQ(filters->get(StripForm::open, static_cast<MeterType>(-1)), nullptr);
 }
 
 TEST_F(StripsFixture, TheHolderShowsOneStripOfItsFormAndMeter) {
@@ -144,7 +145,7 @@ TEST_F(StripsFixture, TheHolderShowsOneStripOfItsFormAndMeter) {
         std::vector<std::pair<StripForm, int>> shown;
         for (int meter = 0; meter < 3; ++meter)
             for (StripForm form : {StripForm::open, StripForm::closed}) {
-                auto* strip = holder->get(form, meter);
+                auto* strip = holder->get(form, static_cast<MeterType>(meter));
                 EXPECT_EQ(strip->isShown(), frame->isChild(strip->getContainer()));
                 if (strip->isShown()) shown.emplace_back(form, meter);
             }
@@ -152,27 +153,27 @@ TEST_F(StripsFixture, TheHolderShowsOneStripOfItsFormAndMeter) {
     };
     EXPECT_TRUE(attached(filters).empty());
 
-    filters->showOpen(CPoint(0, 169), 1);
+    filters->showOpen(CPoint(0, 169), MeterType::RMS);
     EXPECT_EQ(attached(filters), (std::vector<std::pair<StripForm, int>>{{StripForm::open, 1}}));
-    EXPECT_EQ(filters->get(StripForm::open, 1)->getContainer()->getViewSize(), CRect(0, 169, 586, 222));
+    EXPECT_EQ(filters->get(StripForm::open, MeterType::RMS)->getContainer()->getViewSize(), CRect(0, 169, 586, 222));
 
-    filters->showClosed(CPoint(0, 169), 2);
+    filters->showClosed(CPoint(0, 169), MeterType::PPM);
     EXPECT_EQ(attached(filters), (std::vector<std::pair<StripForm, int>>{{StripForm::closed, 2}}));
-    label->showClosed(CPoint(0, 182), 2);
-    EXPECT_EQ(label->get(StripForm::closed, 2)->getContainer()->getViewSize(), CRect(0, 182, 586, 195));
+    label->showClosed(CPoint(0, 182), MeterType::PPM);
+    EXPECT_EQ(label->get(StripForm::closed, MeterType::PPM)->getContainer()->getViewSize(), CRect(0, 182, 586, 195));
 
     // A meter outside 0..2 shows nothing, and its gestures reach no strip.
-    filters->showOpen(CPoint(0, 169), 3);
+    filters->showOpen(CPoint(0, 169), static_cast<MeterType>(3));
     EXPECT_TRUE(attached(filters).empty());
     set(kProcess, 1.0f);
     const float highPassState = get(kHighPassState);
-    CControl* hiddenButton = filters->get(StripForm::open, 0)->highPassInButton();
+    CControl* hiddenButton = filters->get(StripForm::open, MeterType::VU)->highPassInButton();
     hiddenButton->setValue(1.0f - highPassState);
     filters->valueChanged(hiddenButton);
     EXPECT_EQ(get(kHighPassState), highPassState);
 
     // A strip that is not the current one ignores gestures too.
-    filters->showOpen(CPoint(0, 169), 1);
+    filters->showOpen(CPoint(0, 169), MeterType::RMS);
     filters->valueChanged(hiddenButton);
     EXPECT_EQ(get(kHighPassState), highPassState);
 }
@@ -209,7 +210,7 @@ TEST_F(StripsFixture, TypedFrequencies) {
     // Typed into the fields of the shown strip, they set the frequencies and the fields show them.
     set(kProcess, 1.0f);
     showBothOpen();
-    StripFiltersEditor* f = filters->get(StripForm::open, 0);
+    StripFiltersEditor* f = filters->get(StripForm::open, MeterType::VU);
     const int automationsBefore = velunor::testing::testHost().automations;
     typeInto(f->highPassText(), "2k");
     EXPECT_FLOAT_EQ(get(kHighPassFrequency), 1.0f);
@@ -225,15 +226,15 @@ TEST_F(StripsFixture, TypedFrequencies) {
 
 TEST_F(StripsFixture, TheFrequencyFieldsRideOnTheirSliders) {
     set(kProcess, 1.0f);
-    showBothOpen(1);
-    StripFiltersEditor* f = filters->get(StripForm::open, 1);
+    showBothOpen(MeterType::RMS);
+    StripFiltersEditor* f = filters->get(StripForm::open, MeterType::RMS);
 
     set(kHighPassFrequency, 0.5f);
     EXPECT_EQ(f->highPassText()->getViewSize(), CRect(117, 0, 159, 15));
     EXPECT_EQ(f->highPassText()->getBackOffset(), CPoint(117, 0));
     EXPECT_STREQ(f->highPassText()->getText(), "200");
     // Hidden strips follow as well.
-    EXPECT_EQ(filters->get(StripForm::open, 2)->highPassText()->getViewSize(), CRect(117, 0, 159, 15));
+    EXPECT_EQ(filters->get(StripForm::open, MeterType::PPM)->highPassText()->getViewSize(), CRect(117, 0, 159, 15));
 
     // Dragging the low-pass handle to the right end moves its field there.
     CQVXSliderAH* slider = f->lowPassSlider();
@@ -252,7 +253,7 @@ TEST_F(StripsFixture, TheFrequencyFieldsRideOnTheirSliders) {
 TEST_F(StripsFixture, WithProcessOffTheFilterControlsAskForProcess) {
     set(kProcess, 0.0f);
     showBothOpen();
-    StripFiltersEditor* f = filters->get(StripForm::open, 0);
+    StripFiltersEditor* f = filters->get(StripForm::open, MeterType::VU);
     const float before = get(kHighPassFrequency);
 
     hover(at(f->highPassSlider(), CPoint(80, 16)));
@@ -284,8 +285,8 @@ TEST_F(StripsFixture, WithProcessOffTheFilterControlsAskForProcess) {
     // PROCESS on: the same gestures work, and every form of every meter follows.
     set(kProcess, 1.0f);
     for (int meter = 0; meter < 3; ++meter) {
-        EXPECT_TRUE(filters->get(StripForm::open, meter)->highPassSlider()->isActive());
-        EXPECT_TRUE(filters->get(StripForm::closed, meter)->filtersInButton()->isActive());
+        EXPECT_TRUE(filters->get(StripForm::open, static_cast<MeterType>(meter))->highPassSlider()->isActive());
+        EXPECT_TRUE(filters->get(StripForm::closed, static_cast<MeterType>(meter))->filtersInButton()->isActive());
     }
     const float highPassState = get(kHighPassState);
     click(at(f->highPassInButton()));
@@ -301,8 +302,8 @@ TEST_F(StripsFixture, WithProcessOffTheFilterControlsAskForProcess) {
 
 TEST_F(StripsFixture, TheClosedFiltersStripSwitchesFiltersIn) {
     set(kProcess, 1.0f);
-    filters->showClosed(CPoint(0, 169), 2);
-    StripFiltersEditor* f = filters->get(StripForm::closed, 2);
+    filters->showClosed(CPoint(0, 169), MeterType::PPM);
+    StripFiltersEditor* f = filters->get(StripForm::closed, MeterType::PPM);
     click(at(f->filtersInButton()));
     EXPECT_EQ(get(kFiltersIn), 1.0f);
     // The open/close button is the editor's: it opens the filters strip.
@@ -325,9 +326,9 @@ TEST_F(StripsFixture, LagTimeAdoptsTheHostsOutputLatency) {
         velunor::testing::testHost().outputLatency = c.latencySamples;
         effect->setSampleRate(50000.0f);
         effect->resume();
-        label->showOpen(CPoint(0, 169), 1);
+        label->showOpen(CPoint(0, 169), MeterType::RMS);
         set(kLagTime, c.lagTimeBefore);
-        CQVXLatencyControl* lag = label->get(StripForm::open, 1)->lagTimeControl();
+        CQVXLatencyControl* lag = label->get(StripForm::open, MeterType::RMS)->lagTimeControl();
         const CPoint beside = at(lag, CPoint(2, 20));
         click(beside);
         click(beside, kLButton | kDoubleClick);
@@ -339,7 +340,7 @@ TEST_F(StripsFixture, LagTimeAdoptsTheHostsOutputLatency) {
         EXPECT_STREQ(display, c.display);
     }
     // A plain step is taken as it is.
-    CQVXLatencyControl* lag = label->get(StripForm::open, 1)->lagTimeControl();
+    CQVXLatencyControl* lag = label->get(StripForm::open, MeterType::RMS)->lagTimeControl();
     set(kLagTime, 0.5f);
     click(at(lag, CPoint(14, 3)));
     EXPECT_EQ(lag->getMilliseconds(), 510);
@@ -347,15 +348,15 @@ TEST_F(StripsFixture, LagTimeAdoptsTheHostsOutputLatency) {
 }
 
 TEST_F(StripsFixture, ATypedTrackNameIsCutTo38CharactersAndTravelsWithTheChunk) {
-    showBothOpen(2);
+    showBothOpen(MeterType::PPM);
     const std::string typed = "Lead vocal, second verse, double-tracked, take 12b";
     ASSERT_EQ(typed.size(), 50u);
     const std::string kept = typed.substr(0, 38);
-    typeInto(label->get(StripForm::open, 2)->trackLabel(), typed);
+    typeInto(label->get(StripForm::open, MeterType::PPM)->trackLabel(), typed);
 
     EXPECT_EQ(std::string(effect->label()), kept);
     for (int meter = 0; meter < 3; ++meter) {
-        EXPECT_EQ(std::string(label->get(StripForm::open, meter)->trackLabel()->getText()), kept) << meter;
+        EXPECT_EQ(std::string(label->get(StripForm::open, static_cast<MeterType>(meter))->trackLabel()->getText()), kept) << meter;
     }
 
     void* data = nullptr;
@@ -371,7 +372,7 @@ TEST_F(StripsFixture, ATypedTrackNameIsCutTo38CharactersAndTravelsWithTheChunk) 
 
 TEST_F(StripsFixture, ThePenWritesWhileTheTrackNameIsEdited) {
     showBothOpen();
-    CQVXTapeLabel* tape = label->get(StripForm::open, 0)->trackLabel();
+    CQVXTapeLabel* tape = label->get(StripForm::open, MeterType::VU)->trackLabel();
     label->idle();
     EXPECT_EQ(tape->getPenStep(), 0);
     click(at(tape));
@@ -385,7 +386,7 @@ TEST_F(StripsFixture, ThePenWritesWhileTheTrackNameIsEdited) {
 
     // The closed form has no pen to move; the open strip's pen stays where it was.
     const int32 step = tape->getPenStep();
-    label->showClosed(CPoint(0, 222), 0);
+    label->showClosed(CPoint(0, 222), MeterType::VU);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     label->idle();
     EXPECT_EQ(tape->getPenStep(), step);
@@ -393,17 +394,17 @@ TEST_F(StripsFixture, ThePenWritesWhileTheTrackNameIsEdited) {
 
 TEST_F(StripsFixture, HintsShowInTheHintLineOfTheStripsMeter) {
     set(kShowFilters, 1.0f);
-    showBothOpen(1);
-    hover(at(filters->get(StripForm::open, 1)->showButton()));
+    showBothOpen(MeterType::RMS);
+    hover(at(filters->get(StripForm::open, MeterType::RMS)->showButton()));
     EXPECT_STREQ(hints[1]->getText(), "Closes FILTERS editor");
     EXPECT_STREQ(hints[0]->getText(), "");
-    hover(at(label->get(StripForm::open, 1)->showButton()));
+    hover(at(label->get(StripForm::open, MeterType::RMS)->showButton()));
     EXPECT_STREQ(hints[1]->getText(), "Opens LABEL editor");
 }
 
 TEST_F(StripsFixture, ClosingReleasesEverything) {
     showBothOpen();
-    CViewContainer* shown = filters->get(StripForm::open, 0)->getContainer();
+    CViewContainer* shown = filters->get(StripForm::open, MeterType::VU)->getContainer();
     shown->remember();
     filters->close();
     label->close();
@@ -411,7 +412,7 @@ TEST_F(StripsFixture, ClosingReleasesEverything) {
     EXPECT_EQ(shown->getNbReference(), 1);
     shown->forget();
     EXPECT_EQ(frame->getNbViews(), 0);
-    EXPECT_EQ(filters->get(StripForm::open, 0), nullptr);
+    EXPECT_EQ(filters->get(StripForm::open, MeterType::VU), nullptr);
     // Nothing is left to reach.
     filters->setParameter(kProcess, 1.0f);
     filters->setProcessState(1.0f);
@@ -420,7 +421,7 @@ TEST_F(StripsFixture, ClosingReleasesEverything) {
 
 TEST_F(StripsFixture, AFrameClosedBeforeItsStripsTakesNothingFromThem) {
     showBothOpen();
-    CViewContainer* shown = label->get(StripForm::open, 0)->getContainer();
+    CViewContainer* shown = label->get(StripForm::open, MeterType::VU)->getContainer();
     frame->close();
     EXPECT_FALSE(shown->isAttached());
     EXPECT_EQ(shown->getNbReference(), 1);
@@ -437,7 +438,7 @@ TEST_F(StripsFixture, TheFrameShowsTheStripsArtwork) {
     set(kHighPassFrequency, 0.5f);
     effect->setLabel("Drums");
     label->setParameter(kLabelChanged, 0.0f);
-    showBothOpen(0);
+    showBothOpen(MeterType::VU);
     frame->idle();
     cairo_surface_t* shown = frame->getBackBuffer();
 

@@ -77,7 +77,7 @@ protected:
     }
 
     // Both strips open under the meter, as the editor lays them out with every strip shown.
-    void showBothOpen(int meter = 0) {
+    void showBothOpen(velunor::MeterType meter = velunor::MeterType::VU) {
         filters->showOpen(CPoint(0, kFiltersTop), meter);
         label->showOpen(CPoint(0, kLabelTop), meter);
     }

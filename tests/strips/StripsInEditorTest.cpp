@@ -21,10 +21,10 @@ using velunor::kStrips;
 // The strip editor of a holder that is on the frame, with its form and meter; null when none is.
 template <typename Holder>
 auto* attached(Holder* holder, StripForm& form, int& meter) {
-    decltype(holder->get(StripForm::open, 0)) found = nullptr;
+    decltype(holder->get(StripForm::open, velunor::MeterType::VU)) found = nullptr;
     for (int m = 0; m < 3; ++m)
         for (StripForm f : {StripForm::open, StripForm::closed})
-            if (auto* strip = holder->get(f, m); strip && strip->isShown()) {
+            if (auto* strip = holder->get(f, static_cast<velunor::MeterType>(m)); strip && strip->isShown()) {
                 EXPECT_EQ(found, nullptr) << "two strips shown";
                 found = strip;
                 form = f;
