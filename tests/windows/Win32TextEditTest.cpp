@@ -150,6 +150,19 @@ TEST_F(NativeTextEdit, OpensAsAChildOverTheBoxWithAllTextSelectedAndTheKeyboard)
     EXPECT_EQ(face.lfWeight, FW_NORMAL);
     EXPECT_EQ(std::wstring(face.lfFaceName), L"Arial");
     EXPECT_NE(GetWindowLongPtrW(frame, GWLP_WNDPROC), frameProcBefore);
+
+    // With the control's own font the edit types in it, and leaves it to its owner on closing.
+    LOGFONTW own{};
+    own.lfHeight = -38;
+    HFONT ownFont = CreateFontIndirectW(&own);
+    owner.edit = Win32TextEdit::open(frame, request, owner, ownFont);
+    ASSERT_NE(owner.edit, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(owner.edit->getWindow(), WM_GETFONT, 0, 0)), ownFont);
+    HFONT made = owner.edit->getFont();
+    owner.edit.reset();
+    EXPECT_EQ(GetObjectType(made), 0u);
+    EXPECT_EQ(GetObjectType(ownFont), static_cast<DWORD>(OBJ_FONT));
+    DeleteObject(ownFont);
 }
 
 TEST_F(NativeTextEdit, ReturnTabEscapeAndFocusLossEndWithTheTypedText) {
