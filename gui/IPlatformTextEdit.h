@@ -41,7 +41,8 @@ struct PlatformTextEditRequest {
     IPlatformFont* ownFont = nullptr;
     CColor textColor = kBlackCColor;
     TextEditAlign align = TextEditAlign::kLeft;
-    // Characters (code points) the user may type in all.
+    // Characters the user may type in all; a platform that counts UTF-16 units (Windows) counts a
+    // character outside the basic plane twice.
     std::size_t maxCharacters = 255;
 };
 
