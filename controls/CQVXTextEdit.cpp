@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "gui/CBitmap.h"
+#include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
+#include "gui/IPlatformFrame.h"
 #include "gui/Utf8Text.h"
 
 CQVXTextEdit* CQVXTextEdit::activeEdit_ = nullptr;
@@ -17,7 +19,7 @@ CQVXTextEdit::CQVXTextEdit(const CRect& size, CControlListener* listener, int32 
 }
 
 CQVXTextEdit::CQVXTextEdit(const CQVXTextEdit& other)
-    : CTextLabel(other), CTextEditBoxListener(other), useOwnFont_(other.useOwnFont_) {
+    : CTextLabel(other), CTextEditBoxListener(other), IPlatformTextEditOwner(other), useOwnFont_(other.useOwnFont_) {
     // A copy of a control being edited shows the text the edit started from.
     if (other.editing_) setText(other.restoreText_.c_str());
 }
@@ -84,15 +86,43 @@ bool CQVXTextEdit::startEdit() {
     const std::string initial(utf8::cut(restoreText_, textLimitBytes()));
     CTextLabel::setText("");
     CFontDesc* font = makeEditFont();
-    box_ = new CTextEditBox(editBoxRect(*font), this, initial.c_str(), font, getFontColor(), getHoriAlign());
+    const CRect rect = editBoxRect(*font);
+    platformEdit_ = openPlatformEdit(*frame, rect, initial, *font);
+    if (!platformEdit_) {
+        box_ = new CTextEditBox(rect, this, initial.c_str(), font, getFontColor(), getHoriAlign());
+        frame->addView(box_);
+        frame->setFocusView(box_);
+    }
     font->forget();
-    frame->addView(box_);
-    frame->setFocusView(box_);
     return true;
+}
+
+std::unique_ptr<IPlatformTextEdit> CQVXTextEdit::openPlatformEdit(CFrame& frame, const CRect& box,
+                                                                  const std::string& text, CFontDesc& font) {
+    IPlatformFrame* window = frame.getPlatformFrame();
+    if (!window) return nullptr;
+    const double zoom = frame.getZoom();
+    PlatformTextEditRequest request;
+    request.box = CRect(box.left * zoom, box.top * zoom, box.right * zoom, box.bottom * zoom);
+    request.text = text;
+    request.fontName = font.getName();
+    request.fontSize = font.getSize() * zoom;
+    request.ownFont = useOwnFont_ ? font.getPlatformFont() : nullptr;
+    request.textColor = getFontColor();
+    const CHoriTxtAlign align = getHoriAlign();
+    request.align = align == kCenterText  ? TextEditAlign::kCenter
+                    : align == kRightText ? TextEditAlign::kRight
+                                          : TextEditAlign::kLeft;
+    request.maxCharacters = CTextEditBox::kMaxCharacters;
+    platformBox_ = box;
+    return window->createTextEdit(*this, request);
 }
 
 void CQVXTextEdit::closeBox() {
     if (activeEdit_ == this) activeEdit_ = nullptr;
+    // The platform's edit closes its window here, unless it has ended and closed it already.
+    std::unique_ptr<IPlatformTextEdit> platformEdit = std::move(platformEdit_);
+    platformEdit.reset();
     CTextEditBox* box = box_;
     box_ = nullptr;
     if (!box) return;
@@ -118,10 +148,32 @@ void CQVXTextEdit::editBoxRemoved(CTextEditBox&) {
     editing_ = false;
 }
 
+void CQVXTextEdit::platformTextEditChanged(const std::string& text) {
+    CTextLabel::setText(std::string(utf8::cut(text, textLimitBytes())).c_str());
+}
+
+void CQVXTextEdit::platformTextEditEnded(TextEditEnd how, const std::string&) {
+    // The platform's edit holds its final text until it is let go, which acceptEdit reads.
+    if (isAccepted(how)) acceptEdit();
+    else cancelEdit();
+}
+
+void CQVXTextEdit::platformTextEditDrawBackground(CDrawContext& context) {
+    // The control, its text empty while it edits, drawn with the box's corner at the origin. The
+    // frame's own drawing still has to happen: the dirty flag stays as it was.
+    const bool dirty = isDirty();
+    context.saveGlobalState();
+    context.setOffset(localToFrame(CPoint(0, 0)) - platformBox_.getTopLeft());
+    draw(&context);
+    context.restoreGlobalState();
+    setDirty(dirty);
+}
+
 void CQVXTextEdit::acceptEdit() {
-    if (!editing_ || !box_) return;
+    if (!editing_ || (!box_ && !platformEdit_)) return;
     remember();  // the listener may take this control away
-    CTextLabel::setText(std::string(utf8::cut(box_->getText(), textLimitBytes())).c_str());
+    const std::string typed = box_ ? box_->getText() : platformEdit_->getText();
+    CTextLabel::setText(std::string(utf8::cut(typed, textLimitBytes())).c_str());
     editing_ = false;
     setDirty();
     closeBox();

@@ -3,13 +3,18 @@
 // selected); Return, Tab or a click elsewhere accept, and only then is the listener told, which
 // reads the text with copyText; Escape restores the text the edit started from. One edit runs at a
 // time in the whole process. An edit never changes the control's value.
+//
+// The edit box is the platform's own where its frame offers one (a native edit window), else one
+// the frame draws (CTextEditBox); both behave alike.
 
+#include <memory>
 #include <string>
 
 #include "gui/CTextEditBox.h"
 #include "gui/CTextLabel.h"
+#include "gui/IPlatformTextEdit.h"
 
-class CQVXTextEdit : public CTextLabel, private CTextEditBoxListener {
+class CQVXTextEdit : public CTextLabel, private CTextEditBoxListener, private IPlatformTextEditOwner {
 public:
     // Accepted text is cut to this many bytes, never inside a character.
     static constexpr std::size_t kTextLimitBytes = 29;
@@ -34,7 +39,9 @@ public:
     // End the running edit as Return / Escape would.
     void acceptEdit();
     void cancelEdit();
+    // The drawn box while an edit runs in one; null otherwise (and while the platform's runs).
     CTextEditBox* getEditBox() const { return box_; }
+    IPlatformTextEdit* getPlatformEdit() const { return platformEdit_.get(); }
     bool getUseOwnFont() const { return useOwnFont_; }
     // The edit running in the process, if any.
     static CQVXTextEdit* activeEdit() { return activeEdit_; }
@@ -52,7 +59,13 @@ private:
     void editBoxChanged(CTextEditBox& box) override;
     void editBoxEnded(CTextEditBox& box, bool accepted) override;
     void editBoxRemoved(CTextEditBox& box) override;
+    void platformTextEditChanged(const std::string& text) override;
+    void platformTextEditEnded(TextEditEnd how, const std::string& text) override;
+    void platformTextEditDrawBackground(CDrawContext& context) override;
     CRect editBoxRect(const CFontDesc& font) const;
+    // The platform's edit over `box` (frame coordinates), when the frame's window offers one.
+    std::unique_ptr<IPlatformTextEdit> openPlatformEdit(CFrame& frame, const CRect& box, const std::string& text,
+                                                        CFontDesc& font);
     // Ends the edit: the box leaves the frame and no edit is active.
     void closeBox();
 
@@ -60,6 +73,9 @@ private:
     bool editing_ = false;
     std::string restoreText_;
     CTextEditBox* box_ = nullptr;
+    std::unique_ptr<IPlatformTextEdit> platformEdit_;
+    // Where the platform's edit lies, in frame coordinates.
+    CRect platformBox_;
 
     static CQVXTextEdit* activeEdit_;
 };

@@ -5,9 +5,11 @@
 // coordinates times its zoom.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "gui/CButtonState.h"
+#include "gui/IPlatformTextEdit.h"
 #include "host/AEffEditor.h"
 
 class CDrawContext;
@@ -48,4 +50,12 @@ public:
     virtual bool takeKeyboardFocus() = 0;
     virtual void releaseKeyboardFocus() {}
     virtual void* getNativeHandle() const = 0;
+    // A native text edit over `request.box`; null where the platform has none and the toolkit
+    // draws its own.
+    virtual std::unique_ptr<IPlatformTextEdit> createTextEdit(IPlatformTextEditOwner& owner,
+                                                              const PlatformTextEditRequest& request) {
+        (void)owner;
+        (void)request;
+        return nullptr;
+    }
 };

@@ -12,6 +12,7 @@
 #include "gui/AEffGUIEditor.h"
 #include "gui/Utf8Text.h"
 #include "gui/VirtualKeys.h"
+#include "tests/support/OffscreenPlatform.h"
 
 using namespace controlstest;
 
@@ -386,6 +387,153 @@ TEST_F(TapeLabel, DrawsThePenInsteadOfTheTextWhileEditing) {
             penPixels += !guitest::near(guitest::pixelAt(frame->getBackBuffer(), x, y), faceColour, 6);
     EXPECT_GT(penPixels, 20);
     key(VKEY_ESCAPE);
+}
+
+// ---------------------------------------------------------------- the platform's own edit
+
+namespace {
+
+// A window that offers a native edit, which the test ends as the platform would.
+struct NativeEdit : IPlatformTextEdit {
+    explicit NativeEdit(std::string t, bool& gone) : text(std::move(t)), closed(gone) { closed = false; }
+    ~NativeEdit() override { closed = true; }
+    std::string getText() const override { return text; }
+    std::string text;
+    bool& closed;
+};
+
+struct EditingWindow : velunor::testing::OffscreenWindow {
+    EditingWindow(EditingWindow*& self, bool& editClosed) : closed(editClosed) { self = this; }
+    std::unique_ptr<IPlatformTextEdit> createTextEdit(IPlatformTextEditOwner& o,
+                                                      const PlatformTextEditRequest& r) override {
+        owner = &o;
+        request = r;
+        auto edit = std::make_unique<NativeEdit>(r.text, closed);
+        edit_ = edit.get();
+        return edit;
+    }
+    // The user types `text` and ends the edit with `how`; the platform closes its window first.
+    void end(TextEditEnd how, const std::string& text) {
+        edit_->text = text;
+        owner->platformTextEditChanged(text);
+        owner->platformTextEditEnded(how, text);
+    }
+    IPlatformTextEditOwner* owner = nullptr;
+    PlatformTextEditRequest request;
+    // Kept by the platform: it outlives the window.
+    bool& closed;
+    NativeEdit* edit_ = nullptr;
+};
+
+struct EditingPlatform : velunor::testing::OffscreenPlatform {
+    std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback&, const CRect&, void*) override {
+        return std::make_unique<EditingWindow>(window, editClosed);
+    }
+    EditingWindow* window = nullptr;
+    bool editClosed = true;
+};
+
+// The trim field in a frame at zoom 2 whose window has its own edit.
+class PlatformTextEdits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setPlatformFactory(&platform);
+        face = guitest::makeFilmStrip(600, 200, 1);
+        frame = new CFrame(CRect(0, 0, 600, 200), reinterpret_cast<void*>(1), &editor, 2.0);
+        trim = new CMyTextEdit(CRect(530, 146, 578, 161), &texts, 68, "+0.0 dB", face, false);
+        trim->setFont(kNormalFontVerySmall);
+        trim->setFontColor(MakeCColor(170, 170, 170));
+        trim->setHoriAlign(kRightText);
+        frame->addView(trim);
+        ASSERT_NE(platform.window, nullptr);
+    }
+    void TearDown() override {
+        if (frame) frame->close();
+        face->forget();
+        setPlatformFactory(nullptr);
+    }
+    void click(CPoint p) {
+        frame->platformOnMouseDown(CPoint(p.x * 2, p.y * 2), kLButton);
+        frame->platformOnMouseUp(CPoint(p.x * 2, p.y * 2), 0);
+    }
+
+    EditingPlatform platform;
+    guitest::RecordingEditor editor;
+    TextListener texts;
+    CBitmap* face = nullptr;
+    CFrame* frame = nullptr;
+    CMyTextEdit* trim = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlatformTextEdits, OpensOverTheFieldInWindowPixelsInsteadOfTheDrawnBox) {
+    click(CPoint(540, 150));
+    ASSERT_TRUE(trim->isEditing());
+    EXPECT_EQ(trim->getEditBox(), nullptr);
+    ASSERT_NE(trim->getPlatformEdit(), nullptr);
+    EXPECT_EQ(frame->getNbViews(), 1);
+    const PlatformTextEditRequest& r = platform.window->request;
+    // The drawn box's rectangle (530, 146, 578, 158), in window pixels at zoom 2.
+    EXPECT_EQ(r.box, CRect(1060, 292, 1156, 316));
+    EXPECT_EQ(r.text, "+0.0 dB");
+    EXPECT_EQ(r.fontName, kNormalFontVerySmall->getName());
+    EXPECT_EQ(r.fontSize, 18);
+    EXPECT_EQ(r.ownFont, nullptr);
+    EXPECT_EQ(r.textColor, MakeCColor(170, 170, 170));
+    EXPECT_EQ(r.align, TextEditAlign::kRight);
+    EXPECT_EQ(r.maxCharacters, 255u);
+    EXPECT_STREQ(trim->getText(), "");
+
+    // The edit's background is the field without its text, from the field's own corner.
+    auto context = CDrawContext::createOffscreen(48, 12, 2.0);
+    platform.window->owner->platformTextEditDrawBackground(*context);
+    EXPECT_TRUE(guitest::near(guitest::pixelAt(context->getSurface(), 1, 1),
+                              guitest::pixelAt(face->getSurface(), 530, 146)));
+    EXPECT_TRUE(trim->isDirty());
+}
+
+TEST_F(PlatformTextEdits, EveryEndButEscapeAcceptsAndTellsTheListener) {
+    const struct {
+        TextEditEnd how;
+        const char* shown;
+        bool told;
+    } cases[] = {
+        {TextEditEnd::kReturn, "-6.5", true},
+        {TextEditEnd::kTab, "-6.5", true},
+        {TextEditEnd::kFocusLost, "-6.5", true},
+        {TextEditEnd::kEscape, "+0.0 dB", false},
+    };
+    for (const auto& c : cases) {
+        trim->setText("+0.0 dB");
+        texts.texts.clear();
+        click(CPoint(540, 150));
+        ASSERT_TRUE(trim->isEditing());
+        platform.window->end(c.how, "-6.5");
+        EXPECT_FALSE(trim->isEditing());
+        EXPECT_TRUE(platform.window->closed);
+        EXPECT_EQ(trim->getPlatformEdit(), nullptr);
+        EXPECT_EQ(CQVXTextEdit::activeEdit(), nullptr);
+        EXPECT_STREQ(trim->getText(), c.shown);
+        EXPECT_EQ(texts.texts, c.told ? std::vector<std::string>{"-6.5"} : std::vector<std::string>{});
+    }
+    // Accepted text is cut to 29 bytes as the drawn box's is.
+    click(CPoint(540, 150));
+    platform.window->end(TextEditEnd::kReturn, "0123456789012345678901234567890123");
+    EXPECT_STREQ(trim->getText(), "01234567890123456789012345678");
+}
+
+TEST_F(PlatformTextEdits, ClosingTheFrameMidEditClosesTheEditQuietly) {
+    click(CPoint(540, 150));
+    ASSERT_FALSE(platform.window->closed);
+    trim->remember();
+    frame->close();
+    frame = nullptr;
+    EXPECT_TRUE(platform.editClosed);
+    EXPECT_FALSE(trim->isEditing());
+    EXPECT_STREQ(trim->getText(), "+0.0 dB");
+    EXPECT_TRUE(texts.texts.empty());
+    trim->forget();
 }
 
 // ---------------------------------------------------------------- typed numbers
