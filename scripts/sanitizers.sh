@@ -69,9 +69,14 @@ fuzz() {
 [ -x "$normal_build/bin/velunor-host" ] || { echo "$normal_build/ is missing: run scripts/test.sh" >&2; exit 1; }
 check "normal build: velunor-host validate" validate "$normal_build"
 
+# The sanitizer builds are made to find faults, not to be fast: -O1 with line tables only compiles
+# and links in about three quarters of the time of -O2 with full debug information, and the
+# reports still name file and line.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 step "AddressSanitizer + UndefinedBehaviorSanitizer (clang 14): build"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DVELUNOR_WERROR=ON \
-  -DVELUNOR_SANITIZE=ON -DVELUNOR_FUZZ=ON >/dev/null
+  -DVELUNOR_SANITIZE=ON -DVELUNOR_FUZZ=ON "${sanitizer_flags[@]}" >/dev/null
 cmake --build build-asan -j2
 check "AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite" \
   ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
@@ -79,7 +84,7 @@ check "AddressSanitizer + UndefinedBehaviorSanitizer: velunor-host validate" val
 check "fuzzing, ${fuzz_seconds} s per target" fuzz
 
 step "ThreadSanitizer: build"
-cmake -S . -B build-tsan -G Ninja -DVELUNOR_WERROR=ON -DVELUNOR_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -G Ninja -DVELUNOR_WERROR=ON -DVELUNOR_TSAN=ON "${sanitizer_flags[@]}" >/dev/null
 cmake --build build-tsan -j2 --target QVXVelunor_x64 velunor-host velunor_threaded_tests
 check "ThreadSanitizer: the threaded tests" ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 -L threads
 check "ThreadSanitizer: velunor-host validate" validate build-tsan
