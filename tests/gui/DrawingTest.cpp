@@ -1,7 +1,10 @@
 // Bitmaps, lines and text drawn through CDrawContext, checked on the pixels.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GuiTestSupport.h"
@@ -14,16 +17,14 @@ using namespace guitest;
 namespace {
 
 struct Surface {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 60);
-    CDrawContext context{s};
+    CDrawContext context{DrawImage::create(100, 60)};
     Surface() { fill({0, 0, 0, 255}); }
-    ~Surface() { cairo_surface_destroy(s); }
     void fill(Rgba c) {
         context.setFillColor(MakeCColor(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                         static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)));
         context.drawRect(CRect(0, 0, 100, 60), kDrawFilled);
     }
-    Rgba at(int x, int y) { return pixelAt(s, x, y); }
+    Rgba at(int x, int y) { return pixelAt(context.getPixels(), x, y); }
     // The columns / rows that hold white ink (the test colours have no green).
     std::pair<int, int> inkColumns(int top, int bottom) {
         int first = -1, last = -1;
@@ -44,16 +45,13 @@ struct Surface {
     }
 };
 
-std::vector<unsigned char> encodePng(cairo_surface_t* surface) {
-    std::vector<unsigned char> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
+// The picture as PNG bytes, through a file as the tests that keep pictures write them.
+std::vector<unsigned char> encodePng(const ArgbPixels& pixels) {
+    const std::string path = ::testing::TempDir() + "drawing-test.png";
+    if (!writePng(pixels, path)) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
     return bytes;
 }
 
@@ -87,10 +85,11 @@ TEST(Bitmap, AlphaMultipliesTheContextsGlobalAlpha) {
         float bitmapAlpha, globalAlpha;
     };
     CBitmap* white = new CBitmap(10, 10);
-    cairo_t* cr = cairo_create(white->getSurface());
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    {
+        CDrawContext paint(*white);
+        paint.setFillColor(kWhiteCColor);
+        paint.drawRect(CRect(0, 0, 10, 10), kDrawFilled);
+    }
     for (const Case& c : {Case{1.0f, 1.0f}, Case{0.5f, 1.0f}, Case{1.0f, 0.5f}, Case{0.5f, 0.5f}, Case{0.0f, 1.0f}}) {
         Surface out;
         out.context.setGlobalAlpha(c.globalAlpha);
@@ -103,7 +102,7 @@ TEST(Bitmap, AlphaMultipliesTheContextsGlobalAlpha) {
 
 TEST(Bitmap, LoadsFromPngBytesAndRefusesOthers) {
     CBitmap* strip = makeFilmStrip(4, 3, 2);
-    std::vector<unsigned char> png = encodePng(strip->getSurface());
+    std::vector<unsigned char> png = encodePng(strip->getPixels());
     strip->forget();
     CBitmap* loaded = CBitmap::fromPng(png.data(), png.size());
     ASSERT_NE(loaded, nullptr);
@@ -128,7 +127,7 @@ TEST(Bitmap, BitmapsOfOneResourceShareItsPixelsWhileAnyLives) {
     auto* first = new CBitmap(kResource);
     auto* second = new CBitmap(kResource);
     ASSERT_TRUE(first->isLoaded());
-    EXPECT_EQ(first->getSurface(), second->getSurface());
+    EXPECT_EQ(first->getImage(), second->getImage());
     first->forget();
     EXPECT_EQ(second->getWidth(), 12) << "the last user keeps the pixels";
     second->forget();
