@@ -1,8 +1,8 @@
 #include "gui/gdiplus/GdiplusBackend.h"
 
-#include <objidl.h>
 #include <windows.h>
-// After windows.h, which it needs; min and max are std's here (NOMINMAX).
+#include <objidl.h>
+// After windows.h and objidl.h, which it needs; min and max are std's here (NOMINMAX).
 #include <algorithm>
 #include <gdiplus.h>
 #include <shlwapi.h>
@@ -233,8 +233,19 @@ void GdiplusBackend::fillRect(const CRect& rect, const CColor& color, double alp
 }
 
 void GdiplusBackend::strokeRect(const CRect& rect, const Pen& pen) {
+    if (!graphics_) return;
+    if (!pen.antialias && !pen.dashed) {
+        // Four bands filled: the frame covers exactly the pixels inside the rectangle's edges.
+        // (Wine's GDI+ puts a one-pixel pen on a pixel centre into the pixel after it.)
+        const double w = std::min(pen.width, std::min(rect.getWidth(), rect.getHeight()) / 2);
+        fillRect(CRect(rect.left, rect.top, rect.right, rect.top + w), pen.color, pen.alpha);
+        fillRect(CRect(rect.left, rect.bottom - w, rect.right, rect.bottom), pen.color, pen.alpha);
+        fillRect(CRect(rect.left, rect.top + w, rect.left + w, rect.bottom - w), pen.color, pen.alpha);
+        fillRect(CRect(rect.right - w, rect.top + w, rect.right, rect.bottom - w), pen.color, pen.alpha);
+        return;
+    }
     OwnedPen p;
-    if (!graphics_ || !makePen(pen, p)) return;
+    if (!makePen(pen, p)) return;
     GdipSetSmoothingMode(graphics_, pen.antialias ? SmoothingModeAntiAlias : SmoothingModeNone);
     const double half = pen.width / 2;
     GdipDrawRectangle(graphics_, p.object, static_cast<REAL>(rect.left + half), static_cast<REAL>(rect.top + half),

@@ -12,7 +12,10 @@
 #include "GuiTestSupport.h"
 #include "gui/CDrawContext.h"
 #include "gui/CTextLabel.h"
-#ifndef _WIN32
+#include "gui/IPlatformFactory.h"
+#ifdef _WIN32
+#include "platform/win32/GdiplusFont.h"
+#else
 #include "platform/linux/LinuxPlatformFactory.h"
 #endif
 
@@ -232,10 +235,29 @@ TEST(DrawContext, ClipRectsAndSavedStatesNest) {
     EXPECT_EQ(out.at(20, 15).r, 0);
 }
 
-// Text needs the platform's fonts: on Windows they come with the Win32 platform layer.
-#ifndef _WIN32
+#ifdef _WIN32
+// The fonts of the Windows platform layer, offscreen (the Win32 window is not needed here).
+struct GdiplusFonts : IPlatformFactory {
+    std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback&, const CRect&, void*) override {
+        return nullptr;
+    }
+    IPlatformFont* createFont(const char* name, CCoord size, int32 style) override {
+        return velunor::platform::GdiplusFont::fromFamily(name, size, style);
+    }
+    IPlatformFont* createFontFromFile(const char* path, CCoord size, int32 style) override {
+        return velunor::platform::GdiplusFont::fromFile(path, size, style);
+    }
+};
+void installFonts() {
+    static GdiplusFonts fonts;
+    setPlatformFactory(&fonts);
+}
+#else
+void installFonts() { velunor::platform::installLinuxPlatform(); }
+#endif
+
 struct Text : ::testing::Test {
-    static void SetUpTestSuite() { velunor::platform::installLinuxPlatform(); }
+    static void SetUpTestSuite() { installFonts(); }
 };
 
 TEST_F(Text, StandardFontsComeFromTheSystem) {
@@ -332,6 +354,18 @@ TEST_F(Text, AFontFileOpensPrivatelyAndAnythingElseIsRefused) {
     EXPECT_GT(out.context.getStringWidth("Hi"), 30);
     EXPECT_NE(out.inkColumns(0, 60).first, -1);
 
+    // The private font comes in a file with an extension of its own.
+    const std::string renamed = std::string(std::getenv("VELUNOR_TEST_TMP")) + "/renamed.qxf";
+    {
+        std::ifstream original(path, std::ios::binary);
+        std::ofstream copy(renamed, std::ios::binary);
+        copy << original.rdbuf();
+    }
+    IPlatformFont* fromRenamed = factory->createFontFromFile(renamed.c_str(), 38, 0);
+    ASSERT_NE(fromRenamed, nullptr) << renamed;
+    EXPECT_NEAR(fromRenamed->getCapHeight(), desc.getPlatformFont()->getCapHeight(), 0.5);
+    fromRenamed->forget();
+
     EXPECT_EQ(factory->createFontFromFile("/nonexistent/QVXVelunor.qxf", 38, 0), nullptr);
     const std::string notAFont = std::string(std::getenv("VELUNOR_TEST_TMP")) + "/QVXVelunor.qxf";
     FILE* f = std::fopen(notAFont.c_str(), "w");
@@ -340,4 +374,3 @@ TEST_F(Text, AFontFileOpensPrivatelyAndAnythingElseIsRefused) {
     EXPECT_EQ(factory->createFontFromFile(notAFont.c_str(), 38, 0), nullptr);
     EXPECT_EQ(factory->createFontFromFile("", 38, 0), nullptr);
 }
-#endif
