@@ -16,7 +16,9 @@ CDrawContext::CDrawContext(std::shared_ptr<DrawImage> target, double scale)
     applyClip();
 }
 
-CDrawContext::CDrawContext(CBitmap& bitmap) : CDrawContext(bitmap.getImage()) {}
+// A bitmap without pixels (made too large) gets a picture of its own that nothing shows.
+CDrawContext::CDrawContext(CBitmap& bitmap)
+    : CDrawContext(bitmap.getImage() ? bitmap.getImage() : DrawImage::create(1, 1)) {}
 
 CDrawContext::~CDrawContext() = default;
 

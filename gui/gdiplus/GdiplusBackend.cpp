@@ -73,10 +73,14 @@ struct Owned {
     }
 };
 
-using OwnedPen = Owned<GpPen, GdipDeletePen>;
-using OwnedBrush = Owned<GpBrush, GdipDeleteBrush>;
-using OwnedAttributes = Owned<GpImageAttributes, GdipDisposeImageAttributes>;
+// The flat API is stdcall on 32-bit Windows: template arguments take functions of our own.
+GpStatus deletePen(GpPen* pen) { return GdipDeletePen(pen); }
+GpStatus deleteBrush(GpBrush* brush) { return GdipDeleteBrush(brush); }
+GpStatus disposeAttributes(GpImageAttributes* attributes) { return GdipDisposeImageAttributes(attributes); }
 GpStatus disposeImage(GpImage* image) { return GdipDisposeImage(image); }
+using OwnedPen = Owned<GpPen, deletePen>;
+using OwnedBrush = Owned<GpBrush, deleteBrush>;
+using OwnedAttributes = Owned<GpImageAttributes, disposeAttributes>;
 using OwnedImage = Owned<GpImage, disposeImage>;
 
 // The PNG encoder every GDI+ carries.
