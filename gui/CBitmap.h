@@ -1,10 +1,10 @@
 #pragma once
 // A picture, reference counted, usually a film strip of equal frames stacked vertically. It is
 // made from an embedded PNG resource, from PNG bytes or blank; pixels are premultiplied ARGB held
-// by a picture of the drawing backend, which only CDrawContext draws from. The pixels of a resource are
-// decoded once and shared by every bitmap of that resource while any of them lives: an editor
-// shows the same artwork in many places (every panel's buttons, every strip's), and nothing
-// draws into a resource's pixels.
+// by a picture of the drawing backend, which only CDrawContext draws from. The pixels of a
+// resource are decoded once and shared by every bitmap of that resource while any of them lives:
+// an editor shows the same artwork in many places (every panel's buttons, every strip's), and
+// nothing draws into a resource's pixels.
 //
 // A resource is also drawn for the editor's other zooms (1.5x and 2x) from the same vector
 // artwork; the bitmap keeps its 1x size, and a context that draws at such a scale copies the

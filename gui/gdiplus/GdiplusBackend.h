@@ -4,7 +4,10 @@
 //
 // GDI+ is started when the first picture or context is made and shut down when the last one goes,
 // so never inside DllMain (where GdiplusStartup and GdiplusShutdown must not run): a plug-in DLL
-// holds GDI+ exactly while its editor has something drawn.
+// holds GDI+ exactly while its editor has something drawn. Whatever keeps a picture or a font
+// for the life of the process (the standard fonts' descriptions cache their platform font) must
+// let it go when the editor closes, or the shutdown would come from a static destructor, inside
+// DllMain.
 
 #include <cstdint>
 #include <memory>
