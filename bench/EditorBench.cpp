@@ -29,7 +29,6 @@
 #include <string>
 #include <vector>
 
-#include <cairo.h>
 #include <time.h>
 
 #include "core/EditorFactory.h"
@@ -149,18 +148,15 @@ public:
 
 private:
     void takeSnapshot(std::array<std::vector<std::uint32_t>, 2>& out) const {
-        cairo_surface_t* surface = frame_.getBackBuffer();
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const CRect bounds(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+        const ArgbPixels pixels = frame_.getBackBuffer();
+        const CRect bounds(0, 0, pixels.width, pixels.height);
         for (std::size_t i = 0; i < 2; ++i) {
             CRect area = areas_[i];
             area.bound(bounds);
             const auto left = static_cast<int>(area.left), right = static_cast<int>(std::ceil(area.right));
             out[i].clear();
             for (auto y = static_cast<int>(area.top); y < static_cast<int>(std::ceil(area.bottom)); ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                const std::uint32_t* row = pixels.row(y);
                 out[i].insert(out[i].end(), row + left, row + right);
             }
         }

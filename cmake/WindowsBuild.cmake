@@ -1,7 +1,7 @@
 # The Windows build, cross-built with MinGW-w64 (a toolchain file of cmake/toolchains): the audio
-# plug-in as a DLL, and the tests of the audio core and of the DLL, which run under Wine. The
-# editor (and with it gui/, controls/, views/, panels/, editor/) waits for the Windows user
-# interface; tools/ stays on Linux.
+# plug-in as a DLL, and the tests of the audio core, of the view library drawn with GDI+ and of the
+# DLL, which run under Wine. The editor (controls/, views/, panels/, editor/) waits for the Windows
+# window; tools/ stays on Linux.
 if(NOT MINGW)
   message(FATAL_ERROR "The Windows build is cross-built with MinGW-w64: configure with "
     "-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/MinGW-w64-x86_64.cmake (or MinGW-w64-i686.cmake).")
@@ -25,6 +25,8 @@ add_subdirectory(meters)
 add_subdirectory(effect)
 add_subdirectory(platform)
 add_subdirectory(resources)
+# The view library and its GDI+ drawing, tested under Wine; the editor comes with the Win32 window.
+add_subdirectory(gui)
 add_subdirectory(plugin)
 
 if(VELUNOR_BUILD_TESTS)

@@ -1,7 +1,5 @@
 #include "gui/CBitmap.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -12,28 +10,14 @@
 
 namespace {
 
-struct PngReader {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t position;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
-    auto* reader = static_cast<PngReader*>(closure);
-    if (reader->size - reader->position < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, reader->data + reader->position, length);
-    reader->position += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // The decoded resources in use, by number, with the bitmaps that use each: the last of them takes
 // its resource out as it goes.
 struct DecodedResources {
     struct Entry {
-        cairo_surface_t* surface;
+        std::shared_ptr<DrawImage> image;
         int users;
         // The 1.5x and 2x pixels, decoded when first drawn.
-        cairo_surface_t* scaled[2] = {nullptr, nullptr};
+        std::shared_ptr<DrawImage> scaled[2];
     };
     std::mutex lock;
     std::unordered_map<int, Entry> entries;
@@ -45,15 +29,8 @@ DecodedResources& decodedResources() {
     return *resources;
 }
 
-cairo_surface_t* decodePng(const velunor::ResourceBlob& blob) {
-    if (!blob) return nullptr;
-    PngReader reader{blob.data, blob.size, 0};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&readPng, &reader);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return surface;
+std::shared_ptr<DrawImage> decodePng(const velunor::ResourceBlob& blob) {
+    return blob ? DrawImage::decodePng(blob.data, blob.size) : nullptr;
 }
 
 // The scales the artwork is drawn for besides 1x, as the resource table numbers them.
@@ -65,48 +42,29 @@ int scaleSlot(double scale) {
     return -1;
 }
 
-void destroyScaled(cairo_surface_t* (&scaled)[2]) {
-    for (cairo_surface_t*& s : scaled) {
-        if (s) cairo_surface_destroy(s);
-        s = nullptr;
-    }
-}
-
 }  // namespace
 
 CBitmap::CBitmap(int resourceId) : resourceId_(resourceId) {
     DecodedResources& decoded = decodedResources();
     const std::lock_guard<std::mutex> hold(decoded.lock);
     if (auto known = decoded.entries.find(resourceId); known != decoded.entries.end()) {
-        surface_ = cairo_surface_reference(known->second.surface);
+        image_ = known->second.image;
         ++known->second.users;
         return;
     }
     velunor::ResourceBlob blob = velunor::findResource(resourceId);
-    if (blob && loadPng(blob.data, blob.size)) decoded.entries.emplace(resourceId, DecodedResources::Entry{surface_, 1});
+    if (blob && loadPng(blob.data, blob.size)) decoded.entries.emplace(resourceId, DecodedResources::Entry{image_, 1, {}});
 }
 
-CBitmap::CBitmap(CCoord width, CCoord height) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                          static_cast<int>(height));
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
-    }
-}
+CBitmap::CBitmap(CCoord width, CCoord height)
+    : image_(DrawImage::create(static_cast<int>(width), static_cast<int>(height))) {}
 
 CBitmap::~CBitmap() {
-    if (!surface_) return;
-    if (resourceId_ >= 0) {
-        DecodedResources& decoded = decodedResources();
-        const std::lock_guard<std::mutex> hold(decoded.lock);
-        if (auto entry = decoded.entries.find(resourceId_); entry != decoded.entries.end() && --entry->second.users == 0) {
-            destroyScaled(entry->second.scaled);
-            decoded.entries.erase(entry);
-        }
-    }
-    destroyScaled(scaled_);
-    cairo_surface_destroy(surface_);
+    if (!image_ || resourceId_ < 0) return;
+    DecodedResources& decoded = decodedResources();
+    const std::lock_guard<std::mutex> hold(decoded.lock);
+    if (auto entry = decoded.entries.find(resourceId_); entry != decoded.entries.end() && --entry->second.users == 0)
+        decoded.entries.erase(entry);
 }
 
 CBitmap* CBitmap::fromPng(const void* data, std::size_t size) {
@@ -119,32 +77,31 @@ CBitmap* CBitmap::fromPng(const void* data, std::size_t size) {
 }
 
 bool CBitmap::loadPng(const void* data, std::size_t size) {
-    surface_ = decodePng(velunor::ResourceBlob{static_cast<const unsigned char*>(data), size});
-    return surface_ != nullptr;
+    image_ = decodePng(velunor::ResourceBlob{static_cast<const unsigned char*>(data), size});
+    return image_ != nullptr;
 }
 
-cairo_surface_t* CBitmap::getSurface(double scale) const {
+DrawImage* CBitmap::getImage(double scale) const {
     const int slot = scaleSlot(scale);
-    if (slot < 0 || !surface_ || resourceId_ < 0) return nullptr;
-    if (scaledLooked_[slot]) return scaled_[slot];
+    if (slot < 0 || !image_ || resourceId_ < 0) return nullptr;
+    if (scaledLooked_[slot]) return scaled_[slot].get();
     scaledLooked_[slot] = true;
     DecodedResources& decoded = decodedResources();
     const std::lock_guard<std::mutex> hold(decoded.lock);
     auto entry = decoded.entries.find(resourceId_);
     if (entry == decoded.entries.end()) return nullptr;
-    cairo_surface_t*& shared = entry->second.scaled[slot];
+    std::shared_ptr<DrawImage>& shared = entry->second.scaled[slot];
     if (!shared) shared = decodePng(velunor::findResource(resourceId_, kScalePercents[slot]));
     // Pixels of another size than the scale asks for belong to another picture: not used.
-    if (shared && (cairo_image_surface_get_width(shared) != std::lround(getWidth() * scale) ||
-                   cairo_image_surface_get_height(shared) != std::lround(getHeight() * scale)))
+    if (shared && (shared->width() != std::lround(getWidth() * scale) || shared->height() != std::lround(getHeight() * scale)))
         return nullptr;
-    if (shared) scaled_[slot] = cairo_surface_reference(shared);
-    return scaled_[slot];
+    scaled_[slot] = shared;
+    return scaled_[slot].get();
 }
 
-CCoord CBitmap::getWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
-CCoord CBitmap::getHeight() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+CCoord CBitmap::getWidth() const { return image_ ? image_->width() : 0; }
+CCoord CBitmap::getHeight() const { return image_ ? image_->height() : 0; }
 
 void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offset, float alpha) {
-    if (context && surface_) context->drawBitmap(*this, dest, offset, alpha);
+    if (context && image_) context->drawBitmap(*this, dest, offset, alpha);
 }

@@ -1,7 +1,5 @@
 #include "gui/CDrawContext.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "gui/CBitmap.h"
@@ -12,46 +10,37 @@ bool usableScale(double scale) { return std::isfinite(scale) && scale >= 0.25 &&
 
 }  // namespace
 
-CDrawContext::CDrawContext(cairo_surface_t* surface) : surface_(surface), cairo_(cairo_create(surface)) {
-    double scaleX = 1.0, scaleY = 1.0;
-    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-    if (usableScale(scaleX) && scaleX == scaleY) scale_ = scaleX;
+CDrawContext::CDrawContext(std::shared_ptr<DrawImage> target, double scale)
+    : target_(std::move(target)), scale_(usableScale(scale) ? scale : 1.0), backend_(DrawBackend::create(target_, scale_)) {
     state_.clip = CRect(0, 0, getWidth(), getHeight());
     applyClip();
 }
 
-CDrawContext::~CDrawContext() {
-    cairo_destroy(cairo_);
-    if (ownsSurface_) cairo_surface_destroy(surface_);
-}
+// A bitmap without pixels (made too large) gets a picture of its own that nothing shows.
+CDrawContext::CDrawContext(CBitmap& bitmap)
+    : CDrawContext(bitmap.getImage() ? bitmap.getImage() : DrawImage::create(1, 1)) {}
+
+CDrawContext::~CDrawContext() = default;
 
 std::unique_ptr<CDrawContext> CDrawContext::createOffscreen(CCoord width, CCoord height, double scale) {
     if (!usableScale(scale)) scale = 1.0;
     const auto pixels = [scale](CCoord units) {
         return scale == 1.0 ? static_cast<int>(units) : static_cast<int>(std::lround(units * scale));
     };
-    const int w = std::max(1, pixels(width)), h = std::max(1, pixels(height));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    cairo_surface_set_device_scale(surface, scale, scale);
-    auto context = std::make_unique<CDrawContext>(surface);
-    context->ownsSurface_ = true;
-    return context;
+    std::shared_ptr<DrawImage> picture = DrawImage::create(std::max(1, pixels(width)), std::max(1, pixels(height)));
+    if (!picture) return nullptr;
+    return std::make_unique<CDrawContext>(std::move(picture), scale);
 }
 
-CCoord CDrawContext::getWidth() const {
-    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(surface_) / scale_
-                                                                        : 0;
-}
-CCoord CDrawContext::getHeight() const {
-    return cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_height(surface_) / scale_
-                                                                        : 0;
-}
+CCoord CDrawContext::getWidth() const { return target_->width() / scale_; }
+CCoord CDrawContext::getHeight() const { return target_->height() / scale_; }
 
-void CDrawContext::flush() { cairo_surface_flush(surface_); }
+void CDrawContext::flush() { backend_->flush(); }
+
+ArgbPixels CDrawContext::getPixels() const {
+    backend_->flush();
+    return target_->pixels();
+}
 
 void CDrawContext::setGlobalAlpha(float alpha) {
     state_.globalAlpha = std::isfinite(alpha) ? std::fmin(1.0f, std::fmax(0.0f, alpha)) : 1.0f;
@@ -79,16 +68,13 @@ void CDrawContext::applyClip() {
     if (clipApplied_ && state_.clip == appliedClip_) return;
     clipApplied_ = true;
     appliedClip_ = state_.clip;
-    cairo_reset_clip(cairo_);
-    cairo_new_path(cairo_);
     CRect clip = state_.clip;
     if (scale_ != 1.0) {
         // A clip through the middle of a pixel would leave that pixel half old, half new.
         clip = CRect(std::round(clip.left * scale_) / scale_, std::round(clip.top * scale_) / scale_,
                      std::round(clip.right * scale_) / scale_, std::round(clip.bottom * scale_) / scale_);
     }
-    cairo_rectangle(cairo_, clip.left, clip.top, clip.getWidth(), clip.getHeight());
-    cairo_clip(cairo_);
+    backend_->setClip(clip);
 }
 
 void CDrawContext::saveGlobalState() { saved_.push_back(state_); }
@@ -100,22 +86,9 @@ void CDrawContext::restoreGlobalState() {
     applyClip();
 }
 
-void CDrawContext::setSourceColor(const CColor& color) {
-    cairo_set_source_rgba(cairo_, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
-                          color.alpha / 255.0 * state_.globalAlpha);
-}
-
-void CDrawContext::applyPen() {
-    setSourceColor(state_.frameColor);
-    cairo_set_line_width(cairo_, state_.lineWidth);
-    cairo_set_antialias(cairo_, state_.drawMode == kAntiAliasing ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    if (state_.lineStyle == kLineOnOffDash) {
-        const double dash[] = {state_.lineWidth, state_.lineWidth};
-        cairo_set_dash(cairo_, dash, 2, 0);
-    } else {
-        cairo_set_dash(cairo_, nullptr, 0, 0);
-    }
-    cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_BUTT);
+DrawBackend::Pen CDrawContext::currentPen() const {
+    return {state_.frameColor, state_.globalAlpha, state_.lineWidth, state_.lineStyle == kLineOnOffDash,
+            state_.drawMode == kAntiAliasing};
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
@@ -129,54 +102,22 @@ void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
     CRect extent(std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach, std::max(from.x, to.x) + reach,
                  std::max(from.y, to.y) + reach);
     if (!extent.offset(state_.offset.x, state_.offset.y).rectOverlap(state_.clip)) return;
-    applyPen();
-    cairo_new_path(cairo_);
-    cairo_move_to(cairo_, from.x + state_.offset.x, from.y + state_.offset.y);
-    cairo_line_to(cairo_, to.x + state_.offset.x, to.y + state_.offset.y);
-    cairo_stroke(cairo_);
+    backend_->strokeLine(from + state_.offset, to + state_.offset, currentPen());
 }
 
 void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
-    cairo_new_path(cairo_);
-    const double x = rect.left + state_.offset.x, y = rect.top + state_.offset.y;
-    if (style != kDrawStroked) {
-        cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_NONE);
-        setSourceColor(state_.fillColor);
-        cairo_rectangle(cairo_, x, y, rect.getWidth(), rect.getHeight());
-        cairo_fill(cairo_);
-    }
-    if (style != kDrawFilled) {
-        applyPen();
-        // The stroke lies inside the rectangle, as a one-pixel frame should.
-        const double half = state_.lineWidth / 2;
-        cairo_rectangle(cairo_, x + half, y + half, rect.getWidth() - state_.lineWidth,
-                        rect.getHeight() - state_.lineWidth);
-        cairo_stroke(cairo_);
-    }
+    CRect placed = rect;
+    placed.offset(state_.offset.x, state_.offset.y);
+    if (style != kDrawStroked) backend_->fillRect(placed, state_.fillColor, state_.globalAlpha);
+    if (style != kDrawFilled) backend_->strokeRect(placed, currentPen());
 }
 
 void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style) {
     if (rect.isEmpty()) return;
-    auto path = [&] {
-        cairo_new_path(cairo_);
-        cairo_save(cairo_);
-        CPoint c = rect.getCenter();
-        cairo_translate(cairo_, c.x + state_.offset.x, c.y + state_.offset.y);
-        cairo_scale(cairo_, rect.getWidth() / 2, rect.getHeight() / 2);
-        cairo_arc(cairo_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cairo_);
-    };
-    if (style != kDrawStroked) {
-        path();
-        setSourceColor(state_.fillColor);
-        cairo_set_antialias(cairo_, CAIRO_ANTIALIAS_DEFAULT);
-        cairo_fill(cairo_);
-    }
-    if (style != kDrawFilled) {
-        path();
-        applyPen();
-        cairo_stroke(cairo_);
-    }
+    CRect placed = rect;
+    placed.offset(state_.offset.x, state_.offset.y);
+    if (style != kDrawStroked) backend_->fillEllipse(placed, state_.fillColor, state_.globalAlpha);
+    if (style != kDrawFilled) backend_->strokeEllipse(placed, currentPen());
 }
 
 void CDrawContext::drawString(const char* utf8, const CPoint& baseline, bool antialias) {
@@ -184,7 +125,6 @@ void CDrawContext::drawString(const char* utf8, const CPoint& baseline, bool ant
     IPlatformFont* font = state_.font->getPlatformFont();
     IFontPainter* painter = font ? font->getPainter() : nullptr;
     if (!painter) return;
-    setSourceColor(state_.fontColor);
     painter->drawString(this, utf8, baseline + state_.offset, antialias);
 }
 
@@ -216,7 +156,7 @@ CCoord CDrawContext::getStringWidth(const char* utf8) {
 }
 
 void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) {
-    cairo_surface_t* source = bitmap.getSurface();
+    DrawImage* source = bitmap.getImage().get();
     if (!source || dest.isEmpty()) return;
     const double a = (std::isfinite(alpha) ? std::fmin(1.0f, std::fmax(0.0f, alpha)) : 1.0) * state_.globalAlpha;
     if (a <= 0) return;
@@ -227,41 +167,20 @@ void CDrawContext::drawBitmap(const CBitmap& bitmap, const CRect& dest, const CP
     area.bound(available);
     area.bound(state_.clip);
     if (area.isEmpty()) return;
-    cairo_save(cairo_);
-    cairo_new_path(cairo_);
-    cairo_surface_t* drawn = scale_ != 1.0 ? bitmap.getSurface(scale_) : nullptr;
-    if (drawn) {
-        // The artwork drawn for this scale: a 1x coordinate c is the pixel round(c * scale) in the
-        // surface and in the artwork alike (the rule its film-strip frames were laid out by). The
-        // whole destination maps onto the whole source part, however the area is clipped, so that
-        // a part redrawn is the part drawn whole; where rounding gives the two a row or a column
-        // apart (a frame at an odd position at 1.5x), the nearest one is repeated or left out.
-        const auto px = [this](double c) { return std::round(c * scale_); };
-        const double destLeft = px(x), destTop = px(y), destRight = px(x + dest.getWidth()),
-                     destBottom = px(y + dest.getHeight());
-        const double sourceLeft = px(offset.x), sourceTop = px(offset.y),
-                     sourceRight = px(offset.x + dest.getWidth()), sourceBottom = px(offset.y + dest.getHeight());
-        if (destRight <= destLeft || destBottom <= destTop) {
-            cairo_restore(cairo_);
-            return;
-        }
-        cairo_scale(cairo_, 1.0 / scale_, 1.0 / scale_);
-        cairo_rectangle(cairo_, px(area.left), px(area.top), px(area.right) - px(area.left),
-                        px(area.bottom) - px(area.top));
-        cairo_clip(cairo_);
-        cairo_set_source_surface(cairo_, drawn, 0, 0);
-        const double stretchX = (sourceRight - sourceLeft) / (destRight - destLeft);
-        const double stretchY = (sourceBottom - sourceTop) / (destBottom - destTop);
-        cairo_matrix_t toSource;
-        cairo_matrix_init(&toSource, stretchX, 0, 0, stretchY, sourceLeft - destLeft * stretchX,
-                          sourceTop - destTop * stretchY);
-        cairo_pattern_set_matrix(cairo_get_source(cairo_), &toSource);
-    } else {
-        cairo_rectangle(cairo_, area.left, area.top, area.getWidth(), area.getHeight());
-        cairo_clip(cairo_);
-        cairo_set_source_surface(cairo_, source, x - offset.x, y - offset.y);
+    DrawImage* drawn = scale_ != 1.0 ? bitmap.getImage(scale_) : nullptr;
+    if (!drawn) {
+        backend_->drawImage(*source, area, CPoint(x - offset.x, y - offset.y), a);
+        return;
     }
-    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
-    cairo_paint_with_alpha(cairo_, a);
-    cairo_restore(cairo_);
+    // The artwork drawn for this scale: a 1x coordinate c is the pixel round(c * scale) in the
+    // surface and in the artwork alike (the rule its film-strip frames were laid out by). The
+    // whole destination maps onto the whole source part, however the area is clipped, so that a
+    // part redrawn is the part drawn whole; where rounding gives the two a row or a column apart
+    // (a frame at an odd position at 1.5x), the nearest one is repeated or left out.
+    const auto px = [this](double c) { return std::round(c * scale_); };
+    const CRect destPixels(px(x), px(y), px(x + dest.getWidth()), px(y + dest.getHeight()));
+    if (destPixels.right <= destPixels.left || destPixels.bottom <= destPixels.top) return;
+    const CRect sourcePixels(px(offset.x), px(offset.y), px(offset.x + dest.getWidth()), px(offset.y + dest.getHeight()));
+    backend_->drawImagePixels(*drawn, CRect(px(area.left), px(area.top), px(area.right), px(area.bottom)), destPixels,
+                              sourcePixels, a);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing on a cairo surface: the only class that knows the drawing backend. Coordinates are
+// Drawing on a picture in memory through the drawing backend (gui/DrawBackend.h). Coordinates are
 // those of the view being drawn; the context adds its offset (the origin of that view's parent in
 // the surface). Lines and needles are drawn at sub-pixel positions, never snapped to pixels.
 //
@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "gui/CFontDesc.h"
-
-using cairo_t = struct _cairo;
-using cairo_surface_t = struct _cairo_surface;
+#include "gui/DrawBackend.h"
 
 class CBitmap;
 
@@ -25,8 +23,12 @@ enum CHoriTxtAlign { kLeftText = 0, kCenterText, kRightText };
 
 class CDrawContext {
 public:
-    // Draws on `surface` (not owned); the offset starts at (0, 0), the clip at the whole surface.
-    explicit CDrawContext(cairo_surface_t* surface);
+    // Draws on `target` (kept alive by the context), `scale` pixels per unit; the offset starts at
+    // (0, 0), the clip at the whole surface.
+    explicit CDrawContext(std::shared_ptr<DrawImage> target, double scale = 1.0);
+    // Draws on the bitmap's own pixels, one per unit: for bitmaps made blank, whose pixels no
+    // other bitmap shares.
+    explicit CDrawContext(CBitmap& bitmap);
     // Draws on a transparent picture of its own, width x height units of `scale` pixels each
     // (rounded to whole pixels); null when it cannot be made.
     static std::unique_ptr<CDrawContext> createOffscreen(CCoord width, CCoord height, double scale = 1.0);
@@ -87,9 +89,10 @@ public:
     // Makes everything drawn so far visible to readers of the surface.
     void flush();
 
-    // The backend, for the platform layer only (font painter, window).
-    cairo_t* getCairo() const { return cairo_; }
-    cairo_surface_t* getSurface() const { return surface_; }
+    // The backend, for the platform layer's font painter (which knows which backend is built).
+    DrawBackend& getBackend() const { return *backend_; }
+    // Everything drawn so far, as the window shows it and tests read it.
+    ArgbPixels getPixels() const;
     // In units: the surface's pixels divided by the scale.
     CCoord getWidth() const;
     CCoord getHeight() const;
@@ -108,16 +111,14 @@ private:
         CRect clip;  // in surface coordinates
     };
     void applyClip();
-    void setSourceColor(const CColor& color);
-    void applyPen();
+    DrawBackend::Pen currentPen() const;
 
-    cairo_surface_t* surface_;
-    bool ownsSurface_ = false;
+    std::shared_ptr<DrawImage> target_;
     double scale_ = 1.0;
-    cairo_t* cairo_;
+    std::unique_ptr<DrawBackend> backend_;
     State state_;
     std::vector<State> saved_;
-    // The clip cairo holds (every other change of cairo's clip is undone by a cairo_restore).
+    // The clip the backend holds.
     CRect appliedClip_;
     bool clipApplied_ = false;
     CPoint pen_;

@@ -30,7 +30,7 @@ CFrame::~CFrame() {
     removeAll(true);
 }
 
-cairo_surface_t* CFrame::getBackBuffer() const { return backContext_ ? backContext_->getSurface() : nullptr; }
+ArgbPixels CFrame::getBackBuffer() const { return backContext_ ? backContext_->getPixels() : ArgbPixels{}; }
 
 bool CFrame::open(void* parentWindow) {
     if (isOpen()) return false;

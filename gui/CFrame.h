@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "gui/CViewContainer.h"
+#include "gui/DrawBackend.h"
 #include "gui/IPlatformFrame.h"
 #include "gui/VSTGUIEditorInterface.h"
 
-using cairo_surface_t = struct _cairo_surface;
 
 class CDrawContext;
 
@@ -71,8 +71,9 @@ public:
     void onViewRemoved(CView* view);
 
     CPoint getLocalOrigin() const override { return CPoint(0, 0); }
-    // The picture, for tests and for the window: zoom x the frame's size in pixels.
-    cairo_surface_t* getBackBuffer() const;
+    // The picture, for tests and for the window: zoom x the frame's size in pixels; empty while
+    // the frame is closed.
+    ArgbPixels getBackBuffer() const;
     CDrawContext* getBackBufferContext() const { return backContext_.get(); }
 
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

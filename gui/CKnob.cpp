@@ -1,6 +1,7 @@
 #include "gui/CKnob.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "gui/CBitmap.h"
 #include "gui/CDrawContext.h"
@@ -40,10 +41,10 @@ float CKnob::angleToValue(const CPoint& where) const {
     double angle = std::atan2(c.y - where.y, where.x - c.x);
     // Measured from the start of the arc, clockwise.
     double fromStart = kStartAngle - angle;
-    while (fromStart < 0) fromStart += 2 * M_PI;
-    while (fromStart >= 2 * M_PI) fromStart -= 2 * M_PI;
+    while (fromStart < 0) fromStart += 2 * std::numbers::pi;
+    while (fromStart >= 2 * std::numbers::pi) fromStart -= 2 * std::numbers::pi;
     const double sweep = -kRangeAngle;
-    if (fromStart > sweep) fromStart = fromStart - sweep < (2 * M_PI - sweep) / 2 ? sweep : 0;
+    if (fromStart > sweep) fromStart = fromStart - sweep < (2 * std::numbers::pi - sweep) / 2 ? sweep : 0;
     return static_cast<float>(fromStart / sweep);
 }
 

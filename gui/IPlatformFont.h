@@ -1,6 +1,7 @@
 #pragma once
 // The font interface a platform layer implements: metrics, and a painter that draws and measures
-// UTF-8 text in a draw context. The cairo context draws through it; so can a GDI+ one later.
+// UTF-8 text in a draw context, in the context's font colour and global alpha. A platform's fonts
+// draw through the drawing backend of its build.
 
 #include "gui/CBaseObject.h"
 

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include "gui/CDrawContext.h"
+#include "gui/cairo/CairoBackend.h"
 
 namespace velunor::platform {
 namespace {
@@ -102,7 +103,10 @@ bool CairoFont::isUsable() const {
 
 void CairoFont::drawString(CDrawContext* context, const char* utf8, const CPoint& baseline, bool antialias) {
     if (!context || !utf8) return;
-    cairo_t* cr = context->getCairo();
+    cairo_t* cr = cairoOf(*context);
+    const CColor colour = context->getFontColor();
+    cairo_set_source_rgba(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                          colour.alpha / 255.0 * context->getGlobalAlpha());
     cairo_save(cr);
     cairo_set_scaled_font(cr, scaled_);
     cairo_font_options_t* options = cairo_font_options_create();

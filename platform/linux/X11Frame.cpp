@@ -201,16 +201,17 @@ void X11Frame::present(CDrawContext& backBuffer, const CRect& area) {
 
 void X11Frame::presentAreas(CDrawContext& backBuffer, std::span<const CRect> areas) {
     if (!window_ || areas.empty()) return;
-    cairo_surface_t* source = backBuffer.getSurface();
+    const ArgbPixels pixels = backBuffer.getPixels();
+    if (pixels.empty()) return;
+    // XImage and cairo take the pixels writable; neither writes them.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data));
     if (gc_) {
-        backBuffer.flush();
-        const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+        const int w = pixels.width, h = pixels.height;
         XImage* image = XCreateImage(display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
-                                     reinterpret_cast<char*>(cairo_image_surface_get_data(source)),
-                                     static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
-                                     cairo_image_surface_get_stride(source));
+                                     reinterpret_cast<char*>(data), static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                     32, pixels.strideBytes);
         if (!image) return;
-        // cairo's pixels are native-endian 32-bit words; Xlib converts them for the server.
+        // The pixels are native-endian 32-bit words; Xlib converts them for the server.
         image->byte_order = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? LSBFirst : MSBFirst;
         for (const CRect& area : areas) {
             CRect part = area;
@@ -223,12 +224,15 @@ void X11Frame::presentAreas(CDrawContext& backBuffer, std::span<const CRect> are
         image->data = nullptr;  // the pixels stay the back buffer's
         XDestroyImage(image);
     } else if (windowSurface_) {
+        cairo_surface_t* source = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixels.width,
+                                                                      pixels.height, pixels.strideBytes);
         cairo_t* cr = cairo_create(windowSurface_);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, source, 0, 0);
         for (const CRect& area : areas) cairo_rectangle(cr, area.left, area.top, area.getWidth(), area.getHeight());
         cairo_fill(cr);
         cairo_destroy(cr);
+        cairo_surface_destroy(source);
         cairo_surface_flush(windowSurface_);
     }
     XFlush(display_);

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-int pixelsUnlike(cairo_surface_t* surface, const CRect& area, const guitest::Rgba& colour) {
+int pixelsUnlike(const ArgbPixels& surface, const CRect& area, const guitest::Rgba& colour) {
     int n = 0;
     for (int x = static_cast<int>(area.left); x < area.right; ++x)
         for (int y = static_cast<int>(area.top); y < area.bottom; ++y)
@@ -345,7 +345,7 @@ TEST_F(Gallery, EveryOwnControlInItsStates) {
     frame->invalid();
     frame->idle();
 
-    cairo_surface_t* picture = frame->getBackBuffer();
+    const ArgbPixels picture = frame->getBackBuffer();
     // The inactive trim slider is the active one at half opacity over the background.
     const guitest::Rgba active = guitest::pixelAt(picture, 186, 120 + 37 + 9);
     const guitest::Rgba inactive = guitest::pixelAt(picture, 226, 120 + 37 + 9);
@@ -355,11 +355,10 @@ TEST_F(Gallery, EveryOwnControlInItsStates) {
 
     const char* bin = std::getenv("VELUNOR_BIN_DIR");
     const std::string path = std::string(bin ? bin : ".") + "/controls-gallery.png";
-    ASSERT_EQ(cairo_surface_write_to_png(picture, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
-    cairo_surface_t* reread = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(reread), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(reread), 600);
-    EXPECT_EQ(cairo_image_surface_get_height(reread), 420);
-    cairo_surface_destroy(reread);
+    ASSERT_TRUE(writePng(picture, path)) << path;
+    const auto reread = guitest::readPngFile(path);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->getWidth(), 600);
+    EXPECT_EQ(reread->getHeight(), 420);
     key(VKEY_ESCAPE);
 }

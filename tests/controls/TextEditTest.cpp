@@ -488,8 +488,8 @@ TEST_F(PlatformTextEdits, OpensOverTheFieldInWindowPixelsInsteadOfTheDrawnBox) {
     // The edit's background is the field without its text, from the field's own corner.
     auto context = CDrawContext::createOffscreen(48, 12, 2.0);
     platform.window->owner->platformTextEditDrawBackground(*context);
-    EXPECT_TRUE(guitest::near(guitest::pixelAt(context->getSurface(), 1, 1),
-                              guitest::pixelAt(face->getSurface(), 530, 146)));
+    EXPECT_TRUE(guitest::near(guitest::pixelAt(context->getPixels(), 1, 1),
+                              guitest::pixelAt(face->getPixels(), 530, 146)));
     EXPECT_TRUE(trim->isDirty());
 }
 

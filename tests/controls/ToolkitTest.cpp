@@ -33,15 +33,13 @@ T* withStrip(int w, int h, int frames, Args&&... args) {
 guitest::Rgba knobColor(int k) { return {4 * k, 255 - 4 * k, 128, 255}; }
 CBitmap* knobStrip(int w, int h, int frames) {
     auto* bitmap = new CBitmap(w, h * frames);
-    cairo_t* cr = cairo_create(bitmap->getSurface());
+    CDrawContext paint(*bitmap);
     for (int k = 0; k < frames; ++k) {
         const guitest::Rgba c = knobColor(k);
-        cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-        cairo_rectangle(cr, 0, k * h, w, h);
-        cairo_fill(cr);
+        paint.setFillColor(MakeCColor(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                      static_cast<std::uint8_t>(c.b)));
+        paint.drawRect(CRect(0, k * h, w, (k + 1) * h), kDrawFilled);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(bitmap->getSurface());
     return bitmap;
 }
 

@@ -10,7 +10,6 @@
 // parameters), and the zoomed window must be the zoomed window of the same parameters.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -67,25 +66,16 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> rgb;
 
-    static Picture of(cairo_surface_t* surface) {
-        cairo_surface_flush(surface);
-        Picture p{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), {}};
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+    static Picture of(const ArgbPixels& pixels) {
+        Picture p{pixels.width, pixels.height, {}};
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x)
-                p.rgb.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x) & 0xffffff);
+            for (int x = 0; x < p.width; ++x) p.rgb.push_back(pixels.at(x, y) & 0xffffff);
         return p;
     }
     void save(const std::filesystem::path& file) const {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        auto* data = cairo_image_surface_get_data(s);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(&rgb[static_cast<std::size_t>(y * width)], width,
-                        reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s)));
-        cairo_surface_mark_dirty(s);
-        cairo_surface_write_to_png(s, file.c_str());
-        cairo_surface_destroy(s);
+        std::vector<std::uint32_t> opaque(rgb.size());
+        std::transform(rgb.begin(), rgb.end(), opaque.begin(), [](std::uint32_t c) { return c | 0xff000000u; });
+        writePng(ArgbPixels{opaque.data(), width, height, width * 4}, file.string());
     }
 };
 

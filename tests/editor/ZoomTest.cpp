@@ -3,7 +3,6 @@
 // the zoom rather than enlarged from the 1x picture.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,30 +46,24 @@ struct Luminance {
 
 // `area` of the back buffer at `zoom`, read at 2x: a 2x picture pixel for pixel, a 1x one blown up
 // with bilinear filtering, as a desktop enlarges a window that does not zoom itself.
-Luminance lumaAt2x(cairo_surface_t* backBuffer, double zoom, const CRect& area) {
-    cairo_surface_flush(backBuffer);
-    cairo_surface_t* twice = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(area.getWidth() * 2),
-                                                        static_cast<int>(area.getHeight() * 2));
-    cairo_t* cr = cairo_create(twice);
-    // The back buffer's device scale makes it `zoom` pixels per unit: 1x units here.
-    double scaleX = 0, scaleY = 0;
-    cairo_surface_get_device_scale(backBuffer, &scaleX, &scaleY);
-    EXPECT_EQ(scaleX, zoom);
-    cairo_scale(cr, 2.0, 2.0);
-    cairo_set_source_surface(cr, backBuffer, -area.left, -area.top);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(twice);
-    Luminance l{cairo_image_surface_get_width(twice), cairo_image_surface_get_height(twice), {}};
-    const unsigned char* data = cairo_image_surface_get_data(twice);
-    const int stride = cairo_image_surface_get_stride(twice);
+Luminance lumaAt2x(const ArgbPixels& backBuffer, double zoom, const CRect& area) {
+    Luminance l{static_cast<int>(area.getWidth() * 2), static_cast<int>(area.getHeight() * 2), {}};
+    // Outside the picture counts as black, as on a black window.
+    const auto luma = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= backBuffer.width || y >= backBuffer.height) return 0.0;
+        const std::uint32_t pixel = backBuffer.at(x, y);
+        return 0.299 * ((pixel >> 16) & 0xff) + 0.587 * ((pixel >> 8) & 0xff) + 0.114 * (pixel & 0xff);
+    };
     for (int y = 0; y < l.height; ++y)
         for (int x = 0; x < l.width; ++x) {
-            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x);
-            l.values.push_back(0.299 * ((pixel >> 16) & 0xff) + 0.587 * ((pixel >> 8) & 0xff) + 0.114 * (pixel & 0xff));
+            // The centre of this 2x pixel in the back buffer's pixels, sampled between the four
+            // nearest pixel centres.
+            const double sx = ((x + 0.5) / 2 + area.left) * zoom - 0.5, sy = ((y + 0.5) / 2 + area.top) * zoom - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const double fx = sx - x0, fy = sy - y0;
+            l.values.push_back((luma(x0, y0) * (1 - fx) + luma(x0 + 1, y0) * fx) * (1 - fy) +
+                               (luma(x0, y0 + 1) * (1 - fx) + luma(x0 + 1, y0 + 1) * fx) * fy);
         }
-    cairo_surface_destroy(twice);
     return l;
 }
 
@@ -158,8 +151,8 @@ TEST_F(ZoomedEditor, TheWindowIsTheLayoutTimesTheZoomInEveryStripState) {
             EXPECT_EQ(hostLog().resizes.back(), std::make_pair(scaled(TemepleteEditor::kWidth), scaled(height)));
             // The views keep their 1x layout; the picture has the window's pixels.
             EXPECT_EQ(frame()->getHeight(), height);
-            EXPECT_EQ(cairo_image_surface_get_width(frame()->getBackBuffer()), scaled(TemepleteEditor::kWidth));
-            EXPECT_EQ(cairo_image_surface_get_height(frame()->getBackBuffer()), scaled(height));
+            EXPECT_EQ(frame()->getBackBuffer().width, scaled(TemepleteEditor::kWidth));
+            EXPECT_EQ(frame()->getBackBuffer().height, scaled(height));
         }
         editor->close();
     }

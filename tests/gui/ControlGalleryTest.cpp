@@ -22,80 +22,75 @@ using namespace guitest;
 
 namespace {
 
-// A film strip of `frames` frames of w x h, each painted by `paint(cr, frame)` in frame coordinates.
-CBitmap* paintStrip(int w, int h, int frames, const std::function<void(cairo_t*, int)>& paint) {
+// A film strip of `frames` frames of w x h, each painted by `paint(context, frame)` in frame
+// coordinates.
+CBitmap* paintStrip(int w, int h, int frames, const std::function<void(CDrawContext&, int)>& paint) {
     auto* bitmap = new CBitmap(w, h * frames);
-    cairo_t* cr = cairo_create(bitmap->getSurface());
+    CDrawContext context(*bitmap);
+    context.setDrawMode(kAntiAliasing);
     for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, 0, k * h);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_clip(cr);
-        paint(cr, k);
-        cairo_restore(cr);
+        context.setOffset(CPoint(0, k * h));
+        context.setClipRect(CRect(0, 0, w, h));
+        paint(context, k);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(bitmap->getSurface());
     return bitmap;
 }
 
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 1.5 * M_PI);
-    cairo_close_path(cr);
+CColor rgb(double r, double g, double b) {
+    const auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+    return MakeCColor(byte(r), byte(g), byte(b));
 }
 
-void caption(cairo_t* cr, const char* text, double x, double y, double size = 10) {
-    cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text, &e);
-    cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y);
-    cairo_show_text(cr, text);
+void box(CDrawContext& context, const CRect& rect, const CColor& fill) {
+    context.setFillColor(fill);
+    context.drawRect(rect, kDrawFilled);
+}
+
+void caption(CDrawContext& context, const char* text, const CRect& rect, const CColor& colour) {
+    static CFontDesc bold("Arial", 10, kBoldFace);
+    context.setFont(&bold);
+    context.setFontColor(colour);
+    context.drawString(text, rect, kCenterText);
 }
 
 CBitmap* buttonStrip(int w, int h, const char* off, const char* on) {
-    return paintStrip(w, h, 2, [&](cairo_t* cr, int k) {
-        roundedBox(cr, 1, 1, w - 2, h - 2, 4);
-        if (k) cairo_set_source_rgb(cr, 0.95, 0.6, 0.1);
-        else cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, k ? 0.1 : 0.85, k ? 0.1 : 0.85, k ? 0.1 : 0.85);
-        caption(cr, k ? on : off, w / 2.0, h / 2.0 + 4);
+    return paintStrip(w, h, 2, [&](CDrawContext& context, int k) {
+        context.setFillColor(k ? rgb(0.95, 0.6, 0.1) : rgb(0.25, 0.25, 0.28));
+        context.setFrameColor(rgb(0.8, 0.8, 0.8));
+        context.setLineWidth(1);
+        context.drawRect(CRect(1, 1, w - 1, h - 1), kDrawFilledAndStroked);
+        caption(context, k ? on : off, CRect(0, 0, w, h), k ? rgb(0.1, 0.1, 0.1) : rgb(0.85, 0.85, 0.85));
     });
 }
 
 CBitmap* knobStrip(int size, int frames) {
-    return paintStrip(size, size, frames, [&](cairo_t* cr, int k) {
+    return paintStrip(size, size, frames, [&](CDrawContext& context, int k) {
         const double c = size / 2.0, r = size / 2.0 - 3;
-        cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.22);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0.7, 0.7, 0.7);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        context.setFillColor(rgb(0.2, 0.2, 0.22));
+        context.setFrameColor(rgb(0.7, 0.7, 0.7));
+        context.setLineWidth(1.5);
+        context.drawEllipse(CRect(c - r, c - r, c + r, c + r), kDrawFilledAndStroked);
         const double a = 5 * M_PI / 4 - 1.5 * M_PI * k / (frames - 1);
-        cairo_set_source_rgb(cr, 1.0, 0.75, 0.2);
-        cairo_set_line_width(cr, 3);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, c + std::cos(a) * r * 0.3, c - std::sin(a) * r * 0.3);
-        cairo_line_to(cr, c + std::cos(a) * r * 0.9, c - std::sin(a) * r * 0.9);
-        cairo_stroke(cr);
+        context.setFrameColor(rgb(1.0, 0.75, 0.2));
+        context.setLineWidth(3);
+        context.drawLine(CPoint(c + std::cos(a) * r * 0.3, c - std::sin(a) * r * 0.3),
+                         CPoint(c + std::cos(a) * r * 0.9, c - std::sin(a) * r * 0.9));
     });
 }
 
 CBitmap* plain(int w, int h, double r, double g, double b, bool rounded = true) {
-    return paintStrip(w, h, 1, [&](cairo_t* cr, int) {
-        if (rounded) roundedBox(cr, 0, 0, w, h, std::min(w, h) / 2.0);
-        else cairo_rectangle(cr, 0, 0, w, h);
-        cairo_set_source_rgb(cr, r, g, b);
-        cairo_fill(cr);
+    return paintStrip(w, h, 1, [&](CDrawContext& context, int) {
+        context.setFillColor(rgb(r, g, b));
+        if (!rounded) {
+            context.drawRect(CRect(0, 0, w, h), kDrawFilled);
+            return;
+        }
+        // A stadium: half discs at the ends of the shorter side.
+        const int d = std::min(w, h);
+        context.drawEllipse(CRect(0, 0, d, d), kDrawFilled);
+        context.drawEllipse(CRect(w - d, h - d, w, h), kDrawFilled);
+        if (w > h) context.drawRect(CRect(d / 2.0, 0, w - d / 2.0, h), kDrawFilled);
+        else context.drawRect(CRect(0, d / 2.0, w, h - d / 2.0), kDrawFilled);
     });
 }
 
@@ -192,10 +187,9 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
     // CKnob (handle drawn as a line) and CAnimKnob (31-frame strip): 0, wheel to 0.5, 1.
     y += 82;
     label("CKnob", 10, y + 14);
-    CBitmap* knobBack = paintStrip(40, 40, 1, [](cairo_t* cr, int) {
-        cairo_arc(cr, 20, 20, 17, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, 0.2, 0.3, 0.45);
-        cairo_fill(cr);
+    CBitmap* knobBack = paintStrip(40, 40, 1, [](CDrawContext& context, int) {
+        context.setFillColor(rgb(0.2, 0.3, 0.45));
+        context.drawEllipse(CRect(3, 3, 37, 37), kDrawFilled);
     });
     CBitmap* animStrip = knobStrip(40, 31);
     for (int i = 0; i < 3; ++i) {
@@ -225,14 +219,11 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
     y += 62;
     label("CHorizontalSwitch", 10, y + 6);
     const char* names[] = {"A", "B", "C"};
-    CBitmap* switchStrip = paintStrip(72, 22, 3, [&](cairo_t* cr, int k) {
+    CBitmap* switchStrip = paintStrip(72, 22, 3, [&](CDrawContext& context, int k) {
         for (int cell = 0; cell < 3; ++cell) {
-            roundedBox(cr, cell * 24 + 1, 1, 22, 20, 3);
-            if (cell == k) cairo_set_source_rgb(cr, 0.3, 0.7, 0.35);
-            else cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
-            cairo_fill(cr);
-            cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-            caption(cr, names[cell], cell * 24 + 12, 15);
+            const CRect face(cell * 24 + 1, 1, cell * 24 + 23, 21);
+            box(context, face, cell == k ? rgb(0.3, 0.7, 0.35) : rgb(0.25, 0.25, 0.28));
+            caption(context, names[cell], face, rgb(0.95, 0.95, 0.95));
         }
     });
     for (int i = 0; i < 3; ++i) {
@@ -247,19 +238,16 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
     // CRockerSwitch: pressed left, at rest, pressed right (held).
     y += 44;
     label("CRockerSwitch", 10, y + 6);
-    CBitmap* rockerStrip = paintStrip(60, 22, 3, [&](cairo_t* cr, int k) {
-        roundedBox(cr, 1, 1, 58, 20, 4);
-        cairo_set_source_rgb(cr, 0.25, 0.25, 0.28);
-        cairo_fill(cr);
+    CBitmap* rockerStrip = paintStrip(60, 22, 3, [&](CDrawContext& context, int k) {
+        box(context, CRect(1, 1, 59, 21), rgb(0.25, 0.25, 0.28));
         for (int side = 0; side < 2; ++side) {
             const bool lit = (k == 0 && side == 0) || (k == 2 && side == 1);
-            cairo_set_source_rgb(cr, lit ? 1.0 : 0.6, lit ? 0.75 : 0.6, lit ? 0.2 : 0.6);
-            const double x = side ? 45 : 15;
-            cairo_move_to(cr, x + (side ? 6 : -6), 11);
-            cairo_line_to(cr, x + (side ? -4 : 4), 5);
-            cairo_line_to(cr, x + (side ? -4 : 4), 17);
-            cairo_close_path(cr);
-            cairo_fill(cr);
+            // An arrow head pointing outwards.
+            context.setFrameColor(lit ? rgb(1.0, 0.75, 0.2) : rgb(0.6, 0.6, 0.6));
+            context.setLineWidth(3);
+            const double x = side ? 45 : 15, tip = x + (side ? 6 : -6), back = x + (side ? -4 : 4);
+            context.drawLine(CPoint(back, 5), CPoint(tip, 11));
+            context.drawLine(CPoint(tip, 11), CPoint(back, 17));
         }
     });
     CRockerSwitch* rockers[3];
@@ -275,12 +263,11 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
     // CMovieBitmap: a five-step LED ladder at 0, 0.25 ... 1.
     y += 44;
     label("CMovieBitmap", 10, y + 6);
-    CBitmap* ledStrip = paintStrip(50, 14, 5, [](cairo_t* cr, int k) {
+    CBitmap* ledStrip = paintStrip(50, 14, 5, [](CDrawContext& context, int k) {
         for (int led = 0; led < 4; ++led) {
-            cairo_arc(cr, 7 + led * 12, 7, 5, 0, 2 * M_PI);
-            if (led < k) cairo_set_source_rgb(cr, led == 3 ? 1.0 : 0.2, led == 3 ? 0.2 : 0.9, 0.2);
-            else cairo_set_source_rgb(cr, 0.2, 0.22, 0.2);
-            cairo_fill(cr);
+            if (led < k) context.setFillColor(led == 3 ? rgb(1.0, 0.2, 0.2) : rgb(0.2, 0.9, 0.2));
+            else context.setFillColor(rgb(0.2, 0.22, 0.2));
+            context.drawEllipse(CRect(2 + led * 12, 2, 12 + led * 12, 12), kDrawFilled);
         }
     });
     for (int i = 0; i < 5; ++i) {
@@ -327,7 +314,7 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
     frame->platformOnMouseDown(CPoint(col0 + step + 30, 62 + 13), kLButton);
     frame->idle();
 
-    cairo_surface_t* picture = frame->getBackBuffer();
+    const ArgbPixels picture = frame->getBackBuffer();
     // A few pixels that prove the states: the on button's orange, the pressed kick button's.
     EXPECT_TRUE(near(pixelAt(picture, static_cast<int>(col0 + step + 10), 25), Rgba{242, 153, 26, 255}, 3));
     EXPECT_TRUE(near(pixelAt(picture, static_cast<int>(col0 + 10), 25), Rgba{64, 64, 71, 255}, 3));
@@ -335,11 +322,11 @@ TEST_F(Gallery, EveryStandardControlInItsStates) {
 
     const char* bin = std::getenv("VELUNOR_BIN_DIR");
     const std::string path = std::string(bin ? bin : ".") + "/gui-controls.png";
-    ASSERT_EQ(cairo_surface_write_to_png(picture, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
-    cairo_surface_t* reread = cairo_image_surface_create_from_png(path.c_str());
-    EXPECT_EQ(cairo_image_surface_get_width(reread), width);
-    EXPECT_EQ(cairo_image_surface_get_height(reread), height);
-    cairo_surface_destroy(reread);
+    ASSERT_TRUE(writePng(picture, path)) << path;
+    const auto reread = readPngFile(path);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->getWidth(), width);
+    EXPECT_EQ(reread->getHeight(), height);
     frame->platformOnMouseUp(CPoint(col0 + step + 30, 62 + 13), kLButton);
     frame->close();
 }

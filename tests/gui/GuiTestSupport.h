@@ -2,16 +2,18 @@
 // Small pieces the GUI tests share: film strips drawn in memory, pixel reads from a frame's back
 // buffer, and listeners and editors that record what reaches them.
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "gui/CBitmap.h"
 #include "gui/CControl.h"
+#include "gui/CDrawContext.h"
 #include "gui/CFrame.h"
 
 namespace guitest {
@@ -31,27 +33,31 @@ inline Rgba frameColor(int k) { return {40 + 50 * k, 200 - 40 * k, (k * 97) % 25
 // A vertical film strip of `frames` frames of w x h, each a solid frameColor(k).
 inline CBitmap* makeFilmStrip(int w, int h, int frames) {
     auto* bitmap = new CBitmap(w, h * frames);
-    cairo_t* cr = cairo_create(bitmap->getSurface());
+    CDrawContext context(*bitmap);
     for (int k = 0; k < frames; ++k) {
         Rgba c = frameColor(k);
-        cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0);
-        cairo_rectangle(cr, 0, k * h, w, h);
-        cairo_fill(cr);
+        context.setFillColor(MakeCColor(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)));
+        context.drawRect(CRect(0, k * h, w, (k + 1) * h), kDrawFilled);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(bitmap->getSurface());
     return bitmap;
 }
 
-// Unpremultiplied colour of one pixel of an ARGB32 image surface.
-inline Rgba pixelAt(cairo_surface_t* surface, int x, int y) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+// Unpremultiplied colour of one pixel of a picture.
+inline Rgba pixelAt(const ArgbPixels& pixels, int x, int y) {
+    const std::uint32_t p = pixels.at(x, y);
     int a = static_cast<int>(p >> 24);
     auto un = [a](std::uint32_t v) { return a ? static_cast<int>((v * 255 + a / 2) / static_cast<std::uint32_t>(a)) : 0; };
     return {un((p >> 16) & 0xff), un((p >> 8) & 0xff), un(p & 0xff), a};
+}
+
+// A PNG file read back, or null.
+struct BitmapForget {
+    void operator()(CBitmap* bitmap) const { bitmap->forget(); }
+};
+inline std::unique_ptr<CBitmap, BitmapForget> readPngFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::unique_ptr<CBitmap, BitmapForget>(bytes.empty() ? nullptr : CBitmap::fromPng(bytes.data(), bytes.size()));
 }
 
 inline bool near(const Rgba& x, const Rgba& y, int tolerance = 2) {

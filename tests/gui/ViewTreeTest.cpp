@@ -283,11 +283,11 @@ TEST_F(ViewTree, PartialRedrawsKeepDirtyViewsDirtyAndRemovedViewsLeaveNothingBeh
     // The view underneath changes and waits for its redraw while the one on top is invalidated
     // and so draws the underneath view's middle in passing.
     CBitmap* changed = makeFilmStrip(100, 20, 2);
-    cairo_t* cr = cairo_create(changed->getSurface());
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_mark_dirty(changed->getSurface());
+    {
+        CDrawContext paint(*changed);
+        paint.setFillColor(MakeCColor(0, 0, 255));
+        paint.drawRect(CRect(0, 0, 100, 40), kDrawFilled);
+    }
     under->setBackground(changed);
     changed->forget();
     wide->forget();
@@ -311,7 +311,7 @@ TEST_F(ViewTree, DrawingIsClippedToEachViewAndNestedContainersDrawAtTheirOffset)
     inner->addView(view);
     frame->addView(inner);
     frame->idle();
-    cairo_surface_t* s = frame->getBackBuffer();
+    const ArgbPixels s = frame->getBackBuffer();
     EXPECT_EQ(pixelAt(s, 60, 20), frameColor(0)) << "the child's corner, at container (50,10) + (10,10)";
     EXPECT_EQ(pixelAt(s, 79, 39), frameColor(0));
     EXPECT_EQ(pixelAt(s, 80, 40), (Rgba{0, 0, 255, 255})) << "the bitmap is cut at the view's edge";

@@ -217,7 +217,7 @@ TEST_F(BackPanels, KnobsShowTheFrameOfTheirValue) {
             double difference = 0;
             for (int y = 0; y < backpanel::kKnobHeight; ++y)
                 for (int x = 0; x < backpanel::kKnobWidth; ++x) {
-                    const guitest::Rgba a = guitest::pixelAt(picture->getSurface(), x, y);
+                    const guitest::Rgba a = guitest::pixelAt(picture->getPixels(), x, y);
                     const guitest::Rgba b = guitest::pixelAt(in.frame->getBackBuffer(), static_cast<int>(c.x) + x,
                                                              static_cast<int>(c.y) + y);
                     difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);

@@ -2,8 +2,6 @@
 // window, plays its tone through the plug-in on an audio thread, clicks, and saves the window.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "PrivateXServer.h"
 #include "resources/ScaleLaws.h"
 #include "tests/plugin/FacePluginLayout.h"
@@ -45,19 +44,17 @@ protected:
 
 // A screenshot, read at the editor's 1x coordinates (`zoom` pixels per unit).
 struct Png {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
+    std::unique_ptr<CBitmap, guitest::BitmapForget> bitmap;
+    ArgbPixels pixels;
     double zoom = 1.0;
     explicit Png(const std::string& path, double zoomOfShot = 1.0)
-        : surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy), zoom(zoomOfShot) {}
-    bool ok() const { return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface.get()); }
-    int height() const { return cairo_image_surface_get_height(surface.get()); }
+        : bitmap(guitest::readPngFile(path)), pixels(bitmap ? bitmap->getPixels() : ArgbPixels{}), zoom(zoomOfShot) {}
+    bool ok() const { return bitmap != nullptr; }
+    int width() const { return pixels.width; }
+    int height() const { return pixels.height; }
     // Red, green and blue of one pixel.
     std::array<int, 3> at(double x, double y) const {
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        const auto p = *reinterpret_cast<const std::uint32_t*>(data + static_cast<int>(y * zoom) * stride +
-                                                               static_cast<int>(x * zoom) * 4);
+        const auto p = pixels.at(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
         return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
     }
 };

@@ -1,6 +1,5 @@
 // The strips built, laid out, kept up to date and used with synthetic input on an offscreen frame.
 
-#include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -440,13 +439,13 @@ TEST_F(StripsFixture, TheFrameShowsTheStripsArtwork) {
     label->setParameter(kLabelChanged, 0.0f);
     showBothOpen(MeterType::VU);
     frame->idle();
-    cairo_surface_t* shown = frame->getBackBuffer();
+    const ArgbPixels shown = frame->getBackBuffer();
 
     auto expectArt = [&](int resource, CPoint inBitmap, CPoint inFrame) {
         CBitmap art(resource);
         ASSERT_TRUE(art.isLoaded()) << resource;
         EXPECT_EQ(guitest::pixelAt(shown, static_cast<int>(inFrame.x), static_cast<int>(inFrame.y)),
-                  guitest::pixelAt(art.getSurface(), static_cast<int>(inBitmap.x), static_cast<int>(inBitmap.y)))
+                  guitest::pixelAt(art.getPixels(), static_cast<int>(inBitmap.x), static_cast<int>(inBitmap.y)))
             << resource << " at " << inFrame.x << "," << inFrame.y;
     };
     // Frame 2 of three (on and active), 30 pixels each.

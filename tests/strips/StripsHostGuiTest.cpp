@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GuiTestSupport.h"
 #include "PrivateXServer.h"
 #include "tests/plugin/ToolRunner.h"
 
@@ -39,16 +38,15 @@ constexpr const char* kTrackName = "270,240";
 constexpr const char* kFont = "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf";
 
 struct Png {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
+    std::unique_ptr<CBitmap, guitest::BitmapForget> bitmap;
+    ArgbPixels pixels;
     explicit Png(const std::string& path)
-        : surface(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy) {}
-    bool ok() const { return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface.get()); }
-    int height() const { return cairo_image_surface_get_height(surface.get()); }
+        : bitmap(guitest::readPngFile(path)), pixels(bitmap ? bitmap->getPixels() : ArgbPixels{}) {}
+    bool ok() const { return bitmap != nullptr; }
+    int width() const { return pixels.width; }
+    int height() const { return pixels.height; }
     std::array<int, 3> at(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        const auto p = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+        const auto p = pixels.at(x, y);
         return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
     }
 };

@@ -34,7 +34,7 @@ struct Picture {
         context->setFillColor(kBlackCColor);
         context->drawRect(CRect(0, 0, kPanelWidth, kPanelHeight), kDrawFilled);
     }
-    cairo_surface_t* surface() const { return context->getSurface(); }
+    ArgbPixels surface() const { return context->getPixels(); }
     // The pixel at (x, y) in 1x coordinates.
     Rgba at(double x, double y) const {
         const double zoom = context->getScale();
@@ -242,7 +242,7 @@ TEST(NeedleFaces, TheHoldMarkerShowsOnlyWhenAsked) {
 TEST(NeedleFaces, TheLedShowsTheFrameOfItsStateAndNoneOutOfRange) {
     CBitmap led(CQVXMeter2::kLedBitmapId);
     ASSERT_TRUE(led.isLoaded());
-    auto ledFrameCentre = [&](int frame) { return pixelAt(led.getSurface(), 10, 20 * frame + 10); };
+    auto ledFrameCentre = [&](int frame) { return pixelAt(led.getPixels(), 10, 20 * frame + 10); };
     ASSERT_NE(ledFrameCentre(0), ledFrameCentre(2));
     struct Case {
         int32 state;
