@@ -50,4 +50,8 @@ void setDocumentOpener(DocumentOpener* opener);
 MessageBoxes& messageBoxes();
 void setMessageBoxes(MessageBoxes* boxes);
 
+// The platform's own implementations, which each operating system's folder defines.
+DocumentOpener& platformDocumentOpener();
+MessageBoxes& platformMessageBoxes();
+
 }  // namespace velunor
