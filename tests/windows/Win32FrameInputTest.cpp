@@ -11,6 +11,7 @@
 #include "gui/VirtualKeys.h"
 #include "platform/win32/ModuleInstance.h"
 #include "platform/win32/Win32Frame.h"
+#include "tests/windows/TestWindows.h"
 
 namespace velunor::platform {
 namespace {
@@ -60,26 +61,8 @@ public:
     std::vector<Heard> heard;
 };
 
-void pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-HWND makeHost(int x) {
-    static const ATOM atom = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = L"VelunorFrameInputHost";
-        return RegisterClassW(&c);
-    }();
-    EXPECT_NE(atom, 0);
-    return CreateWindowExW(0, L"VelunorFrameInputHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 50, 700, 300,
-                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
+void pump() { wintest::pumpMessages(); }
+HWND makeHost(int x) { return wintest::makeTopLevelWindow(L"VelunorFrameInputHost", DefWindowProcW, x); }
 
 class Win32FrameInput : public ::testing::Test {
 protected:
