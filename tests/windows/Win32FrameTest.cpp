@@ -78,7 +78,7 @@ protected:
         platform::installWin32Platform();
         installProcessSettingsStore();
         loadCalibrationStores();
-        setEditorFactory([](AudioEffect* e) -> AEffEditor* { return new TemepleteEditor(static_cast<Templete*>(e)); });
+        setEditorFactory(&TemepleteEditor::make);
     }
     void SetUp() override {
         host = wintest::makeTopLevelWindow(L"VelunorFrameTestHost", DefWindowProcW);
