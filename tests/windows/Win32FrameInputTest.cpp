@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/QVXCoreTextFont.h"
+#include "gui/CFontDesc.h"
 #include "gui/VirtualKeys.h"
 #include "platform/win32/ModuleInstance.h"
 #include "platform/win32/Win32Frame.h"
+#include "platform/win32/Win32PlatformFactory.h"
 #include "tests/windows/TestWindows.h"
 
 namespace velunor::platform {
@@ -185,6 +188,37 @@ TEST_F(Win32FrameInput, TheFocusGoesBackToTheWindowThatHadItUnlessItMovedOn) {
     frame->releaseKeyboardFocus();
     EXPECT_EQ(GetFocus(), other);
     DestroyWindow(other);
+}
+
+struct EditOwner : IPlatformTextEditOwner {
+    void platformTextEditChanged(const std::string&) override {}
+    void platformTextEditEnded(TextEditEnd, const std::string&) override {}
+    void platformTextEditDrawBackground(CDrawContext&) override {}
+};
+
+// The track label types in the private font, read from its file: the edit's face is the one the
+// file holds, by the name GDI knows it by, not the description's stand-in name.
+TEST_F(Win32FrameInput, TheNativeEditTypesInTheControlsOwnFontFromItsFile) {
+    installWin32Platform();
+    QVXCoreTextFont own("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", 38, kNormalFace);
+    ASSERT_NE(own.getPainter(), nullptr);
+    EditOwner owner;
+    PlatformTextEditRequest request;
+    request.box = CRect(10, 10, 300, 50);
+    request.text = "Overheads";
+    request.fontName = "doesn't matter";
+    request.fontSize = 38;
+    request.ownFont = &own;
+    auto edit = frame->createTextEdit(owner, request);
+    ASSERT_NE(edit, nullptr);
+    const HWND editWindow = GetWindow(window, GW_CHILD);
+    ASSERT_NE(editWindow, nullptr);
+    LOGFONTW face{};
+    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(editWindow, WM_GETFONT, 0, 0)), sizeof face, &face), 0);
+    EXPECT_EQ(std::wstring(face.lfFaceName), L"Liberation Sans");
+    EXPECT_EQ(face.lfHeight, -38);
+    edit.reset();
+    EXPECT_FALSE(IsWindow(editWindow));
 }
 
 TEST(Win32FrameClass, GoesWithTheLastFrameAndABadParentGetsNoFrame) {
