@@ -34,6 +34,9 @@ public:
     static constexpr VstInt32 kLinearKnobMode = 2;
 
     explicit TemepleteEditor(Templete* effect);
+    // The plug-in's editor factory (core/EditorFactory.h): an editor for a Templete, none for
+    // another effect.
+    static AEffEditor* make(AudioEffect* effect);
     ~TemepleteEditor() override;
 
     // While no window is open, each call chooses the zoom afresh (EditorZoom.h) for the window to
@@ -79,4 +82,7 @@ private:
     std::array<int, 3> stripCache_{-1, -1, -1};
     velunor::Relaxed<std::thread::id> uiThread_{};
     ParameterMailbox mailbox_;
+    // Windows open in the process, all opened and closed on the hosts' one user-interface thread:
+    // the last to close lets go of the fonts the process caches.
+    static velunor::Relaxed<int> openWindows_;
 };

@@ -4,7 +4,8 @@
 # with warnings as errors, and runs their tests under Wine, each architecture in a fresh Wine
 # prefix without a display: the audio core's unit tests, the DLL loaded as a Windows host loads
 # it, its export and import tables, the meters' readings compared bit for bit with those of
-# the Linux build of the same sources, and the desktop shell. Last it builds the installer with
+# the Linux build of the same sources, the desktop shell, the editor's offscreen tests and the
+# editor in a host's window through the DLL. Last it builds the installer with
 # NSIS and runs it under Wine in both prefixes (scripts/windows-installer-test.sh).
 #   scripts/windows-test.sh [LINUX_BUILD_DIR]    # default build/, built here when it is missing
 set -euo pipefail
