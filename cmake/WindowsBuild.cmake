@@ -1,7 +1,7 @@
 # The Windows build, cross-built with MinGW-w64 (a toolchain file of cmake/toolchains): the audio
 # plug-in as a DLL, and the tests of the audio core, of the view library drawn with GDI+ and of the
-# DLL, which run under Wine. The editor (controls/, views/, panels/, editor/) waits for the Windows
-# window; tools/ stays on Linux.
+# DLL, which run under Wine, and velunor-host (info and gui) to show the editor in a window of its
+# own. The editor (controls/, views/, panels/, editor/) waits for the Windows window.
 if(NOT MINGW)
   message(FATAL_ERROR "The Windows build is cross-built with MinGW-w64: configure with "
     "-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/MinGW-w64-x86_64.cmake (or MinGW-w64-i686.cmake).")
@@ -28,6 +28,7 @@ add_subdirectory(resources)
 # The view library and its GDI+ drawing, tested under Wine; the editor comes with the Win32 window.
 add_subdirectory(gui)
 add_subdirectory(plugin)
+add_subdirectory(tools)
 
 if(VELUNOR_BUILD_TESTS)
   # Wine runs the test programs, in a prefix of this build's own (scripts/windows-test.sh makes
