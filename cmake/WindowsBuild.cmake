@@ -1,7 +1,7 @@
-# The Windows build, cross-built with MinGW-w64 (a toolchain file of cmake/toolchains): the audio
-# plug-in as a DLL, and the tests of the audio core, of the view library drawn with GDI+ and of the
-# DLL, which run under Wine, and velunor-host (info and gui) to show the editor in a window of its
-# own. The editor (controls/, views/, panels/, editor/) waits for the Windows window.
+# The Windows build, cross-built with MinGW-w64 (a toolchain file of cmake/toolchains): the plug-in
+# with its editor as a DLL, the tests of the audio core, of the view library drawn with GDI+, of the
+# editor and of the DLL, which run under Wine, and velunor-host (info and gui) to show the editor in
+# a window of its own.
 if(NOT MINGW)
   message(FATAL_ERROR "The Windows build is cross-built with MinGW-w64: configure with "
     "-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/MinGW-w64-x86_64.cmake (or MinGW-w64-i686.cmake).")
@@ -18,15 +18,17 @@ target_compile_definitions(velunor_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMA
 
 add_subdirectory(core)
 add_subdirectory(host)
-# Only their audio halves are built: nothing the plug-in links needs the editor halves.
-add_subdirectory(strips EXCLUDE_FROM_ALL)
-add_subdirectory(presets EXCLUDE_FROM_ALL)
+add_subdirectory(strips)
+add_subdirectory(presets)
 add_subdirectory(meters)
 add_subdirectory(effect)
 add_subdirectory(platform)
 add_subdirectory(resources)
-# The view library and its GDI+ drawing, tested under Wine; the editor comes with the Win32 window.
 add_subdirectory(gui)
+add_subdirectory(controls)
+add_subdirectory(views)
+add_subdirectory(panels)
+add_subdirectory(editor)
 add_subdirectory(plugin)
 add_subdirectory(tools)
 

@@ -1,16 +1,21 @@
-// The Windows plug-in's layers: the clock and the registry. There is no Windows editor yet: without
-// an editor factory every instance reports none, and hosts show their own controls for the
-// parameters.
+// The Windows plug-in's layers: child windows and GDI+ fonts, the clock, the editor, the registry.
 
+#include "core/EditorFactory.h"
+#include "editor/TemepleteEditor.h"
+#include "effect/Templete.h"
 #include "meters/CalibrationStores.h"
 #include "platform/win32/RegistrySettingsStore.h"
-#include "platform/win32/Win32Platform.h"
+#include "platform/win32/Win32PlatformFactory.h"
 #include "plugin/PluginLayers.h"
 
 namespace velunor {
 
 void installPluginLayers() {
     platform::installWin32Platform();
+    setEditorFactory([](AudioEffect* effect) -> AEffEditor* {
+        auto* templete = dynamic_cast<Templete*>(effect);
+        return templete ? new TemepleteEditor(templete) : nullptr;
+    });
     installProcessSettingsStore();
     loadCalibrationStores();
 }

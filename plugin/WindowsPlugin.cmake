@@ -9,6 +9,6 @@ endif()
 add_library(velunor_plugin MODULE VstEntry.cpp WindowsEntry.cpp exports.def)
 set_target_properties(velunor_plugin PROPERTIES PREFIX "" OUTPUT_NAME ${dll_name})
 target_link_libraries(velunor_plugin PRIVATE
-  velunor_effect velunor_platform_settings velunor_dll_entry velunor_resources)
+  velunor_effect velunor_editor velunor_platform_settings velunor_platform_gui velunor_dll_entry velunor_resources)
 velunor_layer(velunor_plugin plugin)
 target_link_options(velunor_plugin PRIVATE -Wl,--no-undefined)

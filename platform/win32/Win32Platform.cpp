@@ -30,7 +30,7 @@ std::uint32_t performanceTickMs() noexcept {
     return static_cast<std::uint32_t>(ms);
 }
 
-void installWin32Platform() noexcept {
+void installPerformanceClock() noexcept {
     gCounterFrequency.store(counterFrequency(), std::memory_order_relaxed);
     setTickSource(&performanceTickMs);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The Windows platform layer: for now the clock that stamps the audio blocks; the editor's
-// windows, fonts and drawing come with the Windows editor.
+// The clock that stamps the audio blocks on Windows; the editor's windows and fonts are
+// Win32PlatformFactory's.
 
 #include <cstdint>
 
@@ -12,6 +12,6 @@ namespace velunor::platform {
 std::uint32_t performanceTickMs() noexcept;
 
 // Installs the clock for the whole process; safe to call more than once.
-void installWin32Platform() noexcept;
+void installPerformanceClock() noexcept;
 
 }  // namespace velunor::platform

@@ -1,5 +1,5 @@
 // The Windows plug-in as a Windows host sees it: the DLL loaded with LoadLibraryW, its two entry
-// names, an instance without an editor, the audio path, the state chunk, its bitmaps, and the
+// names, an instance's record, the audio path, the state chunk, its bitmaps, and the
 // calibration that index 65 writes into the registry, read back by a second process.
 
 #include <gtest/gtest.h>
@@ -44,26 +44,28 @@ TEST(WindowsPlugin, BothEntryNamesAreOneFunctionAndAHostWithoutVersionGetsNothin
     EXPECT_NE(Instance::create(dll, "main"), nullptr);
 }
 
-// Until the Windows editor exists, hosts are told there is none and show their own controls;
-// every other answer is the Linux plug-in's.
-TEST(WindowsPlugin, RecordAndAnswersOfAnInstanceWithoutAnEditor) {
+// Every answer is the Linux plug-in's, the editor's size among them.
+TEST(WindowsPlugin, RecordAndAnswersOfAnInstance) {
     PluginDll dll;
     auto plugin = Instance::create(dll);
     ASSERT_NE(plugin, nullptr);
     AEffect* e = plugin->effect();
     EXPECT_EQ(e->magic, fourCharCode('V', 's', 't', 'P'));
-    EXPECT_EQ(e->flags, effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(e->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
     EXPECT_EQ(e->numParams, 64);
     EXPECT_EQ(e->numInputs, 2);
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->uniqueID, fourCharCode('K', 'w', '7', 'r'));
 
-    ERect* rect = reinterpret_cast<ERect*>(&rect);
-    EXPECT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 0);
-    EXPECT_EQ(rect, nullptr);  // a host that reads it anyway finds no rectangle
-    HWND window = GetDesktopWindow();
-    EXPECT_EQ(plugin->dispatch(effEditOpen, 0, 0, window), 0);
-    EXPECT_EQ(plugin->dispatch(effEditIdle), 0);
+    ERect* rect = nullptr;
+    EXPECT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->right, 586);
+    EXPECT_EQ(rect->bottom, 195);
+    // No window to open in: no editor, and nothing to close.
+    EXPECT_EQ(plugin->dispatch(effEditOpen, 0, 0, nullptr), 0);
     EXPECT_EQ(plugin->dispatch(effEditClose), 0);
 
     char text[128] = {};

@@ -175,7 +175,7 @@ TEST(ModuleResources, FindResourceGivesTheDrawnPngByNumber) {
 }
 
 TEST(PerformanceClock, CountsMilliseconds) {
-    platform::installWin32Platform();
+    platform::installPerformanceClock();
     const std::uint32_t before = tickCountMs();
     Sleep(50);
     const std::uint32_t elapsed = tickCountMs() - before;

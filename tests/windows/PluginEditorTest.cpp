@@ -1,0 +1,140 @@
+// The plug-in's editor in a host's window, through the DLL as a Windows host loads it, with the
+// windows Wine makes without a display: it opens as a child of the host's window at the size it
+// reports, a click posted to it switches the meter, the trim field types into a native EDIT
+// window, and closing leaves no window of ours behind, however often it happens.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/windows/PluginDll.h"
+
+namespace velunor::wintest {
+namespace {
+
+constexpr VstInt32 kProcess = 0, kTrim = 1, kMeter = 3;
+
+void pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+HWND makeHostWindow() {
+    static const ATOM atom = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = DefWindowProcW;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"VelunorTestHost";
+        return RegisterClassW(&c);
+    }();
+    EXPECT_NE(atom, 0);
+    return CreateWindowExW(0, L"VelunorTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 300, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+int childCount(HWND window) {
+    int n = 0;
+    EnumChildWindows(
+        window, [](HWND, LPARAM count) -> BOOL { return ++*reinterpret_cast<int*>(count), TRUE; },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+std::string className(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+class PluginEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = makeHostWindow();
+        ASSERT_NE(host, nullptr);
+        plugin = Instance::create(dll);
+        ASSERT_NE(plugin, nullptr);
+    }
+    void TearDown() override {
+        plugin.reset();
+        DestroyWindow(host);
+        pump();
+    }
+    // The host's loop and its idle calls, as a host's timer makes them.
+    void idle(int times = 3) {
+        for (int i = 0; i < times; ++i) {
+            pump();
+            plugin->dispatch(effEditIdle);
+        }
+        pump();
+    }
+    HWND frame() const { return GetWindow(host, GW_CHILD); }
+    void click(int x, int y) {
+        const LPARAM at = MAKELPARAM(x, y);
+        PostMessageW(frame(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(frame(), WM_LBUTTONUP, 0, at);
+        idle();
+    }
+    std::string display(VstInt32 index) {
+        char text[64] = {};
+        plugin->dispatch(effGetParamDisplay, index, 0, text);
+        return text;
+    }
+
+    PluginDll dll;
+    std::unique_ptr<Instance> plugin;
+    HWND host = nullptr;
+};
+
+TEST_F(PluginEditor, OpensAsAChildOfTheHostsWindowAtItsSizeAndClosesFiftyTimesLeavingNoWindow) {
+    EXPECT_NE(plugin->effect()->flags & effFlagsHasEditor, 0);
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+        idle();
+        ASSERT_EQ(childCount(host), 1);
+        RECT client{};
+        GetClientRect(frame(), &client);
+        EXPECT_EQ(client.right, 586);
+        EXPECT_EQ(client.bottom, 195);
+        EXPECT_EQ(GetWindowLongPtrW(frame(), GWL_STYLE) & WS_CHILD, WS_CHILD);
+        plugin->dispatch(effEditClose);
+        pump();
+        ASSERT_EQ(childCount(host), 0);
+    }
+}
+
+TEST_F(PluginEditor, AClickOnTheMeterSelectorsLeftArrowSwitchesFromVuToPpm) {
+    ASSERT_EQ(plugin->getParameter(kMeter), 0.0f);
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+    idle();
+    click(202, 156);
+    EXPECT_EQ(plugin->getParameter(kMeter), 1.0f);
+    plugin->dispatch(effEditClose);
+}
+
+TEST_F(PluginEditor, TheTrimFieldTypesIntoANativeEditAndReturnSetsTheTrim) {
+    plugin->setParameter(kProcess, 1.0f);
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+    idle();
+    click(554, 153);
+    const HWND edit = GetWindow(frame(), GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(className(edit), "Edit");
+    EXPECT_EQ(GetFocus(), edit);
+    for (wchar_t c : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, c, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    idle();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(display(kTrim), "-3.5dB");
+    plugin->dispatch(effEditClose);
+    pump();
+    EXPECT_EQ(childCount(host), 0);
+}
+
+}  // namespace
+}  // namespace velunor::wintest
