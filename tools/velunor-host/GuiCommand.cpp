@@ -176,12 +176,16 @@ bool cycleEditor(hosting::PluginInstance& plugin, HostWindow& window, long cycle
     return true;
 }
 
-// Each parameter's name, value, display text and label, as a host's generic editor shows them.
+// Each named parameter's display text, label and value, as a host's generic editor shows them:
+// "parameter 1 Trim: -3.5 dB (0.456250)".
 void printParameters(hosting::PluginInstance& plugin) {
-    for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i)
-        std::printf("parameter %d %s = %s %s (%.6f)\n", static_cast<int>(i), plugin.text(effGetParamName, i).c_str(),
+    for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) {
+        const std::string name = plugin.text(effGetParamName, i);
+        if (name.empty()) continue;
+        std::printf("parameter %d %s: %s %s (%.6f)\n", static_cast<int>(i), name.c_str(),
                     plugin.text(effGetParamDisplay, i).c_str(), plugin.text(effGetParamLabel, i).c_str(),
                     static_cast<double>(plugin.getParameter(i)));
+    }
 }
 
 }  // namespace

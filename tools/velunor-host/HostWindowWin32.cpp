@@ -55,26 +55,32 @@ SIZE outerSize(int width, int height) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// Enumeration callbacks (stdcall on i386, so no lambdas): one more window in the count.
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+struct ProcessWindows {
+    DWORD process = GetCurrentProcessId();
+    long count = 0;
+};
+
+BOOL CALLBACK countTopLevelWindow(HWND window, LPARAM data) {
+    auto& windows = *reinterpret_cast<ProcessWindows*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != windows.process) return TRUE;
+    ++windows.count;
+    EnumChildWindows(window, countWindow, reinterpret_cast<LPARAM>(&windows.count));
+    return TRUE;
+}
+
 // Windows (top-level and every descendant) that belong to this process, on any thread.
 long windowsOfProcess() {
-    struct Count {
-        DWORD process;
-        long windows = 0;
-    } count{GetCurrentProcessId()};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& c = *reinterpret_cast<Count*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != c.process) return TRUE;
-            ++c.windows;
-            EnumChildWindows(
-                window, [](HWND, LPARAM d) -> BOOL { return ++*reinterpret_cast<long*>(d), TRUE; },
-                reinterpret_cast<LPARAM>(&c.windows));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.windows;
+    ProcessWindows windows;
+    EnumWindows(countTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.count;
 }
 
 void sendInputs(INPUT* inputs, UINT count) { SendInput(count, inputs, sizeof(INPUT)); }
@@ -177,11 +183,9 @@ void HostWindow::sync() {
 }
 
 int HostWindow::childWindows() {
-    int count = 0;
-    EnumChildWindows(
-        native_->window, [](HWND, LPARAM data) -> BOOL { return ++*reinterpret_cast<int*>(data), TRUE; },
-        reinterpret_cast<LPARAM>(&count));
-    return count;
+    long count = 0;
+    EnumChildWindows(native_->window, countWindow, reinterpret_cast<LPARAM>(&count));
+    return static_cast<int>(count);
 }
 
 std::vector<std::pair<std::string, long>> HostWindow::handleCounts() {
