@@ -29,6 +29,12 @@ IPlatformFont* QVXCoreTextFont::drawingFont() {
     return font_;
 }
 
+void QVXCoreTextFont::releaseSystemResources() {
+    if (font_) font_->forget();
+    font_ = nullptr;
+    tried_ = false;
+}
+
 double QVXCoreTextFont::getAscent() const { return font_ ? font_->getAscent() : -1; }
 double QVXCoreTextFont::getDescent() const { return font_ ? font_->getDescent() : -1; }
 double QVXCoreTextFont::getLeading() const { return font_ ? font_->getLeading() : -1; }

@@ -26,6 +26,8 @@ public:
     double getCapHeight() const override { return -1; }
     // Reads the file on the first call; null when it is not a usable font.
     IFontPainter* getPainter() override;
+    // The font read from the file goes; the next use reads it again.
+    void releaseSystemResources() override;
 
     // The point drawString is given is where the text's line ends, one pixel below it (the other
     // system lays the line box out from there): the base line lies this far above the point.

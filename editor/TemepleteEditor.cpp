@@ -2,6 +2,7 @@
 
 #include "editor/EditorZoom.h"
 #include "editor/MyFrame.h"
+#include "gui/CFontDesc.h"
 #include "effect/Templete.h"
 #include "panels/CQVXMeterFULLPANEL.h"
 #include "panels/CQVXPPMMeterFULLPANEL.h"
@@ -25,6 +26,8 @@ int onOff(float v) { return static_cast<int>(v + 0.5f); }
 bool isAutomated(int32 tag) { return (tag >= kProcess && tag <= kShowFilters) || tag == kShowLabel; }
 
 }  // namespace
+
+velunor::Relaxed<int> TemepleteEditor::openWindows_{0};
 
 TemepleteEditor::TemepleteEditor(Templete* effect) : CPresetSystemEditor(effect), templete_(effect) {
     auto* background = new CBitmap(kBackgroundPicture);
@@ -105,6 +108,7 @@ bool TemepleteEditor::open(void* parentWindow) {
     stripCache_ = {-1, -1, -1};
     layoutStrips();
     templete_->blockClock().setEditorWindowOpen(true);
+    openWindows_ += 1;
     return true;
 }
 
@@ -114,6 +118,7 @@ void TemepleteEditor::close() {
 }
 
 void TemepleteEditor::closeWindow() {
+    const bool hadWindow = frame != nullptr;
     parentWindow_ = nullptr;
     if (labelStrip_) labelStrip_->close();
     if (filtersStrip_) filtersStrip_->close();
@@ -123,6 +128,13 @@ void TemepleteEditor::closeWindow() {
         if (p) p->close();
     for (auto& p : panels_) p.reset();
     CPresetSystemEditor::close();
+    // The standard fonts' descriptions live as long as the library, and their platform fonts
+    // hold system resources (on Windows a GDI+ session, which must not end inside DllMain, as it
+    // would when the library unloads): they go with the last window, and come again with the next.
+    if (hadWindow) {
+        openWindows_ -= 1;
+        if (openWindows_ == 0) CFontDesc::releaseAllPlatformFonts();
+    }
 }
 
 double TemepleteEditor::blockPhase() const {

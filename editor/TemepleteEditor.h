@@ -79,4 +79,7 @@ private:
     std::array<int, 3> stripCache_{-1, -1, -1};
     velunor::Relaxed<std::thread::id> uiThread_{};
     ParameterMailbox mailbox_;
+    // Windows open in the process, all opened and closed on the hosts' one user-interface thread:
+    // the last to close lets go of the fonts the process caches.
+    static velunor::Relaxed<int> openWindows_;
 };

@@ -2,18 +2,54 @@
 
 #include "gui/IPlatformFactory.h"
 
+namespace {
+// Constant-initialised, so before any description of another file is made.
+CFontDesc* gFirstDescription = nullptr;
+}  // namespace
+
 CFontDesc::CFontDesc(const char* name, CCoord size, int32 style)
-    : name_(name ? name : ""), size_(size), style_(style) {}
+    : name_(name ? name : ""), size_(size), style_(style) {
+    link();
+}
 
 CFontDesc::CFontDesc(const CFontDesc& other)
-    : CBaseObject(other), name_(other.name_), size_(other.size_), style_(other.style_) {}
+    : CBaseObject(other), name_(other.name_), size_(other.size_), style_(other.style_) {
+    link();
+}
 
-CFontDesc::~CFontDesc() { freePlatformFont(); }
+CFontDesc::~CFontDesc() {
+    freePlatformFont();
+    unlink();
+}
+
+void CFontDesc::link() {
+    next_ = gFirstDescription;
+    if (next_) next_->previous_ = this;
+    gFirstDescription = this;
+}
+
+void CFontDesc::unlink() {
+    if (previous_) previous_->next_ = next_;
+    else gFirstDescription = next_;
+    if (next_) next_->previous_ = previous_;
+    previous_ = next_ = nullptr;
+}
+
+void CFontDesc::releaseAllPlatformFonts() {
+    for (CFontDesc* d = gFirstDescription; d; d = d->next_) {
+        if (d->handedOver_) {
+            if (d->platformFont_) d->platformFont_->releaseSystemResources();
+        } else {
+            d->freePlatformFont();
+        }
+    }
+}
 
 void CFontDesc::freePlatformFont() {
     if (platformFont_) platformFont_->forget();
     platformFont_ = nullptr;
     platformFontTried_ = false;
+    handedOver_ = false;
 }
 
 void CFontDesc::setName(const char* name) {
@@ -43,6 +79,7 @@ void CFontDesc::setPlatformFont(IPlatformFont* font) {
     freePlatformFont();
     platformFont_ = font;
     platformFontTried_ = true;
+    handedOver_ = true;
 }
 
 namespace {

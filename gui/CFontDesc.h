@@ -17,6 +17,7 @@ class CFontDesc : public CBaseObject {
 public:
     CFontDesc(const char* name = "", CCoord size = 0, int32 style = kNormalFace);
     CFontDesc(const CFontDesc& other);
+    CFontDesc& operator=(const CFontDesc&) = delete;
     ~CFontDesc() override;
 
     const std::string& getName() const { return name_; }
@@ -31,6 +32,12 @@ public:
     // Takes one reference to `font` (the caller keeps its own).
     void setPlatformFont(IPlatformFont* font);
 
+    // Every description of the process lets go of what its platform font holds of the system,
+    // to be made again on next use: fonts from the factory go, fonts handed over release theirs.
+    // The editor calls it when its last window closes, so that descriptions that live as long as
+    // the process (the standard fonts) hold nothing when the library unloads.
+    static void releaseAllPlatformFonts();
+
     bool isTypeOf(const char* className) const override {
         return std::strcmp(className, "CFontDesc") == 0 || CBaseObject::isTypeOf(className);
     }
@@ -44,6 +51,13 @@ private:
     int32 style_;
     IPlatformFont* platformFont_ = nullptr;
     bool platformFontTried_ = false;
+    bool handedOver_ = false;
+    // Every description of the process, linked through themselves: static ones are made while
+    // the library loads, where nothing should allocate.
+    CFontDesc* previous_ = nullptr;
+    CFontDesc* next_ = nullptr;
+    void link();
+    void unlink();
 };
 
 using CFontRef = CFontDesc*;

@@ -16,6 +16,9 @@ public:
     virtual double getLeading() const = 0;
     virtual double getCapHeight() const = 0;
     virtual IFontPainter* getPainter() = 0;
+    // Lets go of what the font holds of the system (a font it draws with), to be made again on
+    // next use; a font that is itself the system's has nothing to let go of.
+    virtual void releaseSystemResources() {}
 };
 
 class IFontPainter {

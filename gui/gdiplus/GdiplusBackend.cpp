@@ -55,6 +55,12 @@ Session::~Session() {
     if (--s.users == 0) GdiplusShutdown(s.token);
 }
 
+int Session::openCount() {
+    Startup& s = startup();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    return s.users;
+}
+
 }  // namespace velunor::gdiplus
 
 namespace {

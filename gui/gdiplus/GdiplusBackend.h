@@ -32,6 +32,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     bool started() const { return started_; }
+    // Sessions open in the process: GDI+ runs while this is above 0.
+    static int openCount();
 
 private:
     bool started_;

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "controls/CHelpHintLabel.h"
-#include "platform/linux/LinuxPlatformFactory.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestPlatform.h"
 
 namespace controlstest {
 
 class ControlsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        velunor::platform::installLinuxPlatform();
+        velunor::testing::installBuildPlatform();
         frame = guitest::makeOffscreenFrame(600, 200, &editor);
         hints = new CHelpHintLabel(CRect(300, 0, 500, 14));
         frame->addView(hints);

@@ -8,7 +8,6 @@
 
 #include "panels/BackPanel.h"
 #include "panels/CQVXBackPanelContainer.h"
-#include "platform/linux/FileSettingsStore.h"
 #include "tests/editor/EditorFixture.h"
 #include "views/CQVXVUMeter2.h"
 
@@ -20,7 +19,7 @@ class BackPanelInEditor : public EditorWithSettingsFixture {
 protected:
     float stored(const char* name) {
         float v = -1.0f;
-        if (auto key = store_.openForReading()) key->readValue(name, &v, sizeof v);
+        if (auto key = store_->openForReading()) key->readValue(name, &v, sizeof v);
         return v;
     }
 };

@@ -18,9 +18,9 @@
 #include "effect/Templete.h"
 #include "gui/CFrame.h"
 #include "meters/CalibrationStores.h"
-#include "platform/linux/FileSettingsStore.h"
 #include "panels/CQVXMeterFULLPANEL.h"
 #include "tests/support/OffscreenPlatform.h"
+#include "tests/support/TestSettingsStore.h"
 
 namespace editortest {
 
@@ -49,7 +49,7 @@ extern "C" inline VstIntPtr editorTestHost(AEffect*, VstInt32 opcode, VstInt32 i
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        velunor::platform::installLinuxPlatform();  // the clock
+        velunor::testing::installBuildPlatform();  // the clock
         setPlatformFactory(&platform_);
         velunor::LastChoices::meterType = velunor::MeterType::VU;
         velunor::reloadCalibrationStores();
@@ -102,18 +102,18 @@ private:
 class EditorWithSettingsFixture : public EditorFixture {
 protected:
     void SetUp() override {
-        std::filesystem::remove_all(folder_);
-        velunor::setSettingsStore(&store_);
+        store_ = velunor::test::freshTestSettingsStore(
+            ::testing::UnitTest::GetInstance()->current_test_suite()->name());
+        velunor::setSettingsStore(store_.get());
         EditorFixture::SetUp();
     }
     void TearDown() override {
         EditorFixture::TearDown();
         velunor::setSettingsStore(nullptr);
+        store_.reset();
     }
 
-    std::filesystem::path folder_ = std::filesystem::path(std::getenv("VELUNOR_TEST_TMP")) /
-                                    ::testing::UnitTest::GetInstance()->current_test_suite()->name();
-    velunor::FileSettingsStore store_{folder_ / "QVXVELUNOR300.reg"};
+    std::unique_ptr<velunor::SettingsStore> store_;
 };
 
 }  // namespace editortest

@@ -14,7 +14,11 @@
 #include "editor/EditorZoom.h"
 #include "gui/CDrawContext.h"
 #include "panels/BackPanel.h"
+#ifdef _WIN32
+#include "platform/win32/Win32PlatformFactory.h"
+#else
 #include "platform/linux/DesktopZoom.h"
+#endif
 #include "tests/editor/EditorFixture.h"
 
 using namespace editortest;
@@ -23,14 +27,24 @@ namespace {
 
 constexpr VstInt32 kStrips = 6, kShowFilters = 7, kShowLabel = 15;
 
+// What velunor-host gui --zoom sets; null: unset.
+void setZoomEnvironment(const char* value) {
+#ifdef _WIN32
+    _putenv_s(velunor::kEditorZoomEnvironment, value ? value : "");  // empty removes it
+#else
+    if (value) setenv(velunor::kEditorZoomEnvironment, value, 1);
+    else unsetenv(velunor::kEditorZoomEnvironment);
+#endif
+}
+
 class ZoomedEditor : public EditorWithSettingsFixture {
 protected:
     void TearDown() override {
         EditorWithSettingsFixture::TearDown();
-        unsetenv(velunor::kEditorZoomEnvironment);
+        setZoomEnvironment(nullptr);
     }
     void setZoomSetting(const char* text) {
-        auto key = store_.createForWriting();
+        auto key = store_->createForWriting();
         ASSERT_TRUE(key);
         key->setString(velunor::kEditorZoomSetting, text);
         key->close();
@@ -112,6 +126,13 @@ TEST(EditorZoomChoice, TheSettingNamesOneOfTheThreeZoomsAndTheDesktopItsDpiOrSca
                     {"2x", std::nullopt}, {"nan", std::nullopt}, {"-2", std::nullopt}};
     for (const auto& c : settings) EXPECT_EQ(velunor::zoomFromText(c.text), c.zoom) << '"' << c.text << '"';
 
+#ifdef _WIN32
+    const struct {
+        int dpi;
+        double zoom;
+    } dpis[] = {{96, 1.0}, {120, 1.0}, {143, 1.0}, {144, 1.5}, {191, 1.5}, {192, 2.0}, {288, 2.0}};
+    for (const auto& d : dpis) EXPECT_EQ(velunor::platform::zoomForDpi(d.dpi), d.zoom) << d.dpi << " dpi";
+#else
     const struct {
         std::optional<std::string_view> gdkScale;
         std::optional<double> dpi;
@@ -125,6 +146,7 @@ TEST(EditorZoomChoice, TheSettingNamesOneOfTheThreeZoomsAndTheDesktopItsDpiOrSca
     for (const auto& d : desktops)
         EXPECT_EQ(velunor::platform::zoomForDesktop(d.gdkScale, d.dpi), d.zoom)
             << "GDK_SCALE " << (d.gdkScale ? std::string(*d.gdkScale) : "unset") << ", Xft.dpi " << d.dpi.value_or(0);
+#endif
 }
 
 TEST_F(ZoomedEditor, TheWindowIsTheLayoutTimesTheZoomInEveryStripState) {
@@ -180,7 +202,7 @@ TEST_F(ZoomedEditor, TheSettingOverridesTheDesktopFromTheNextOpenOn) {
     EXPECT_EQ(windowWidth(), 879);
     // velunor-host gui --zoom speaks above the setting.
     setZoomSetting("2");
-    setenv(velunor::kEditorZoomEnvironment, "1.5", 1);
+    setZoomEnvironment("1.5");
     EXPECT_EQ(windowWidth(), 879);
 }
 

@@ -21,7 +21,7 @@
 #include "meters/MeterSettings.h"
 #include "panels/BackPanel.h"
 #include "panels/CQVXBackPanelContainer.h"
-#include "platform/linux/LinuxPlatformFactory.h"
+#include "tests/support/TestPlatform.h"
 #include "tests/effect/EffectFixture.h"
 
 using velunor::testing::testHost;
@@ -118,7 +118,7 @@ class BackPanels : public velunor::testing::EffectFixture {
 protected:
     void SetUp() override {
         EffectFixture::SetUp();
-        velunor::platform::installLinuxPlatform();
+        velunor::testing::installBuildPlatform();
         testHost().automations = 0;
     }
 };

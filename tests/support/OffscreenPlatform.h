@@ -1,5 +1,5 @@
 #pragma once
-// The Linux platform (its fonts and clock) with windows that show nothing: the frame still draws
+// The platform of this build (its fonts and clock) with windows that show nothing: the frame still draws
 // into its back buffer, and each window keeps the areas it was asked to present, so a caller can
 // tell what the frame redrew.
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/IPlatformFrame.h"
-#include "platform/linux/LinuxPlatformFactory.h"
+#include "tests/support/TestPlatform.h"
 
 namespace velunor::testing {
 
@@ -24,7 +24,7 @@ public:
     std::vector<CRect> presented;
 };
 
-class OffscreenPlatform : public velunor::platform::LinuxPlatformFactory {
+class OffscreenPlatform : public BuildPlatformFactory {
 public:
     std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback&, const CRect&, void*) override {
         return std::make_unique<OffscreenWindow>();

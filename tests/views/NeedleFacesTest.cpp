@@ -158,6 +158,13 @@ TEST(NeedleFaces, TheVuNeedlePassesUnderTheBezelStrip) {
 }
 
 TEST(NeedleFaces, ThePpmNeedleCrossesItsMarks) {
+#ifdef _WIN32
+    // Wine's GDI+ draws the thin needle without anti-aliasing, its pixels up to one off the line
+    // (0.9 degrees at radius 65); measured 0.73 degrees at most from the mark.
+    constexpr double kOnMark = 1.0;
+#else
+    constexpr double kOnMark = 0.5;
+#endif
     Picture bare;
     bare.drawPanel(kPpmPanelId);
     for (int mark : {2, 4, 6}) {
@@ -172,7 +179,7 @@ TEST(NeedleFaces, ThePpmNeedleCrossesItsMarks) {
         if (mark == 4) {
             EXPECT_NEAR(needle, 89.69, 0.5);
         }
-        EXPECT_NEAR(needle, markAngle(bare, pivot, 92, needle, 3.0), 0.5);
+        EXPECT_NEAR(needle, markAngle(bare, pivot, 92, needle, 3.0), kOnMark);
     }
 }
 

@@ -37,11 +37,15 @@ HWND makeHostWindow() {
                            nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// A lambda cannot be a stdcall function (i386).
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 int childCount(HWND window) {
     int n = 0;
-    EnumChildWindows(
-        window, [](HWND, LPARAM count) -> BOOL { return ++*reinterpret_cast<int*>(count), TRUE; },
-        reinterpret_cast<LPARAM>(&n));
+    EnumChildWindows(window, &countWindow, reinterpret_cast<LPARAM>(&n));
     return n;
 }
 
