@@ -95,6 +95,6 @@ for win in "$@"; do
   for fault in shift bitmap text; do
     refuses "the comparison sees a spoilt picture (--break $fault)" "$compare" same "$linux_shots/vu.png" "$out/vu.png" --break "$fault"
   done
-  WINEPREFIX="$PWD/$win/wine-x11-prefix" wineserver -k || true
+  WINEPREFIX="$PWD/$win/wine-x11-prefix" wineserver -w
 done
 exit "$failed"

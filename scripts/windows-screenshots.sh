@@ -69,6 +69,8 @@ main() {
   [ -d "$build/wine-x11-prefix" ] || fresh_x11_prefix "$build" >/dev/null 2>&1
   mkdir -p "$out"
   make_shots "$out" windows- host_gui "$build"
+  # Wine's own processes go before the display does.
+  WINEPREFIX="$PWD/$build/wine-x11-prefix" wineserver -w
   ls "$out"/windows-*.png
 }
 
