@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/velunor-host/GdiHandleTable.h"
 #include "tools/velunor-host/HostWindow.h"
 
 namespace velunor::wintest {
@@ -75,6 +76,13 @@ TEST(HostWindowCounts, SeeADeliberateLeakOfGdiObjectsAndWindowsAndItsEnd) {
     for (HWND child : children) DestroyWindow(child);
     window.sync();
     EXPECT_EQ(counts(window), before);
+}
+
+// The search stands in where the PEB gives no table (Wine's 32-bit processes on its X11 driver);
+// here, with the null driver, the PEB has it, and the search must find the same.
+TEST(HostWindowCounts, TheGdiHandleTableIsFoundWhereThePebPutsIt) {
+    ASSERT_NE(hostcli::gdiHandleTableOfPeb(), nullptr);
+    EXPECT_EQ(hostcli::gdiHandleTableBySearch(), hostcli::gdiHandleTableOfPeb());
 }
 
 }  // namespace

@@ -42,21 +42,54 @@ bool underWine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// How many whole entries can be read from `at` on: committed, readable memory only.
+std::size_t readableEntries(const void* at) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (!at || !VirtualQuery(at, &region, sizeof region) || region.State != MEM_COMMIT) return 0;
+    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                                PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    if (!(region.Protect & kReadable) || (region.Protect & PAGE_GUARD)) return 0;
+    const auto end = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize;
+    return std::min(kMaxEntries, static_cast<std::size_t>(end - static_cast<const unsigned char*>(at)) /
+                                     sizeof(HandleEntry));
+}
+
 }  // namespace
+
+// Wine leaves the PEB's pointer empty in 32-bit processes with its X11 driver, though the table is
+// there: the region of memory that starts with it is found by a brush made for the purpose, whose
+// entry (at the handle's low word) carries the handle's high word as its unique bits.
+const void* gdiHandleTableBySearch() {
+    HGDIOBJ probe = CreateSolidBrush(0);
+    if (!probe) return nullptr;
+    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(probe));
+    const std::size_t index = handle & 0xffff;
+    const auto unique = static_cast<std::uint16_t>(handle >> 16);
+    const void* found = nullptr;
+    MEMORY_BASIC_INFORMATION region{};
+    for (auto* at = static_cast<const unsigned char*>(nullptr); !found && VirtualQuery(at, &region, sizeof region);
+         at = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.BaseAddress != region.AllocationBase || readableEntries(region.BaseAddress) <= index) continue;
+        const auto& entry = static_cast<const HandleEntry*>(region.BaseAddress)[index];
+        if (entry.unique == unique && entry.type != 0 && entry.object != 0) found = region.BaseAddress;
+    }
+    DeleteObject(probe);
+    return found;
+}
+
+const void* gdiHandleTableOfPeb() {
+    return *reinterpret_cast<const void* const*>(processEnvironmentBlock() + kTableInPeb);
+}
 
 long gdiHandleTableEntries() {
     // Windows' table holds every process's objects of the session; Wine's only this process's.
     const bool wine = underWine();
     if (sizeof(void*) == 4 && !wine) return -1;
     const auto process = static_cast<std::uint16_t>(GetCurrentProcessId());
-    const void* table = *reinterpret_cast<const void* const*>(processEnvironmentBlock() + kTableInPeb);
-    if (!table) return -1;
-    // Only what is committed can be read: the table may be mapped in part.
-    MEMORY_BASIC_INFORMATION region{};
-    if (!VirtualQuery(table, &region, sizeof region) || region.State != MEM_COMMIT) return -1;
-    const std::size_t readable = static_cast<const unsigned char*>(region.BaseAddress) + region.RegionSize -
-                                 static_cast<const unsigned char*>(table);
-    const std::size_t entries = std::min(kMaxEntries, readable / sizeof(HandleEntry));
+    const void* table = gdiHandleTableOfPeb();
+    if (!table && wine) table = gdiHandleTableBySearch();
+    const std::size_t entries = readableEntries(table);
+    if (entries == 0) return -1;
     const auto* entry = static_cast<const HandleEntry*>(table);
     long live = 0;
     for (std::size_t i = 0; i < entries; ++i)
