@@ -37,28 +37,20 @@ mkdir -p "$linux_shots"
 make_shots "$linux_shots" "" "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
 
 failed=0
-# check WHAT COMMAND...: the command must succeed; its output is shown indented.
-check() {
-  local what=$1 output status=0
-  shift
+# expect STATUS WHAT COMMAND...: the command must end with STATUS; its output is shown indented.
+expect() {
+  local want=$1 what=$2 output status=0
+  shift 2
   output=$("$@" 2>&1) || status=$?
-  if ((status == 0)); then echo "  ok: $what"; else
-    echo "  FAILED: $what"
-    failed=1
-  fi
-  [ -z "$output" ] || sed 's/^/      /' <<<"$output"
-}
-# refuses WHAT COMMAND...: the command must fail (exit status 1).
-refuses() {
-  local what=$1 output status=0
-  shift
-  output=$("$@" 2>&1) || status=$?
-  if ((status == 1)); then echo "  ok: $what"; else
+  if ((status == want)); then echo "  ok: $what"; else
     echo "  FAILED: $what (exit status $status)"
     failed=1
   fi
   [ -z "$output" ] || sed 's/^/      /' <<<"$output"
 }
+# check WHAT COMMAND...: the command succeeds. refuses WHAT COMMAND...: the command says no (1).
+check() { expect 0 "$@"; }
+refuses() { expect 1 "$@"; }
 # Every "NAME BEFORE -> AFTER" line of --cycles the same before and after, and the GDI handle
 # table counted (more than zero).
 handles_kept() {
