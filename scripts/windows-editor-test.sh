@@ -46,13 +46,15 @@ expect() {
     echo "  FAILED: $what (exit status $status)"
     failed=1
   fi
+  # shellcheck disable=SC2001  # every line of it
   [ -z "$output" ] || sed 's/^/      /' <<<"$output"
 }
 # check WHAT COMMAND...: the command succeeds. refuses WHAT COMMAND...: the command says no (1).
 check() { expect 0 "$@"; }
 refuses() { expect 1 "$@"; }
 # Every "NAME BEFORE -> AFTER" line of --cycles the same before and after, and the GDI handle
-# table counted (more than zero).
+# table counted (more than zero). Called through check.
+# shellcheck disable=SC2317
 handles_kept() {
   awk '/->/ {n++; if ($(NF-2) != $NF) bad = 1} /GDI handle table/ && $(NF-2) <= 0 {bad = 1}
        END {exit (n == 0 || bad)}' "$1"
