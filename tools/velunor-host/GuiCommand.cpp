@@ -177,7 +177,7 @@ bool cycleEditor(hosting::PluginInstance& plugin, HostWindow& window, long cycle
 }
 
 // Each named parameter's display text, label and value, as a host's generic editor shows them:
-// "parameter 1 Trim: -3.5 dB (0.456250)".
+// "parameter 1 Trim: -3.5dB (0.412500)".
 void printParameters(hosting::PluginInstance& plugin) {
     for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) {
         const std::string name = plugin.text(effGetParamName, i);
