@@ -28,6 +28,8 @@ public:
     IFontPainter* getPainter() override;
     // The font read from the file goes; the next use reads it again.
     void releaseSystemResources() override;
+    // The face the file holds, once it has been read.
+    std::string getFamilyName() const override { return font_ ? font_->getFamilyName() : std::string(); }
 
     // The point drawString is given is where the text's line ends, one pixel below it (the other
     // system lays the line box out from there): the base line lies this far above the point.

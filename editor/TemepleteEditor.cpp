@@ -38,6 +38,11 @@ TemepleteEditor::TemepleteEditor(Templete* effect) : CPresetSystemEditor(effect)
     rect = ERect{0, 0, kInitialHeight, kWidth};
 }
 
+AEffEditor* TemepleteEditor::make(AudioEffect* effect) {
+    auto* templete = dynamic_cast<Templete*>(effect);
+    return templete ? new TemepleteEditor(templete) : nullptr;
+}
+
 TemepleteEditor::~TemepleteEditor() {
     // The effect deletes its editor from its base's destructor, when it is a Templete no more:
     // the window goes without a word to it, and it is reached as the AudioEffect it still is.

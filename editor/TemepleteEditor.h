@@ -34,6 +34,9 @@ public:
     static constexpr VstInt32 kLinearKnobMode = 2;
 
     explicit TemepleteEditor(Templete* effect);
+    // The plug-in's editor factory (core/EditorFactory.h): an editor for a Templete, none for
+    // another effect.
+    static AEffEditor* make(AudioEffect* effect);
     ~TemepleteEditor() override;
 
     // While no window is open, each call chooses the zoom afresh (EditorZoom.h) for the window to

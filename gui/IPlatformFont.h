@@ -3,6 +3,8 @@
 // UTF-8 text in a draw context, in the context's font colour and global alpha. A platform's fonts
 // draw through the drawing backend of its build.
 
+#include <string>
+
 #include "gui/CBaseObject.h"
 
 class CDrawContext;
@@ -19,6 +21,9 @@ public:
     // Lets go of what the font holds of the system (a font it draws with), to be made again on
     // next use; a font that is itself the system's has nothing to let go of.
     virtual void releaseSystemResources() {}
+    // The family the system knows the face by, for its own controls to type in (a native edit);
+    // empty when it has none to offer.
+    virtual std::string getFamilyName() const { return {}; }
 };
 
 class IFontPainter {

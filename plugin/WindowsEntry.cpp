@@ -2,7 +2,6 @@
 
 #include "core/EditorFactory.h"
 #include "editor/TemepleteEditor.h"
-#include "effect/Templete.h"
 #include "meters/CalibrationStores.h"
 #include "platform/win32/RegistrySettingsStore.h"
 #include "platform/win32/Win32PlatformFactory.h"
@@ -12,10 +11,7 @@ namespace velunor {
 
 void installPluginLayers() {
     platform::installWin32Platform();
-    setEditorFactory([](AudioEffect* effect) -> AEffEditor* {
-        auto* templete = dynamic_cast<Templete*>(effect);
-        return templete ? new TemepleteEditor(templete) : nullptr;
-    });
+    setEditorFactory(&TemepleteEditor::make);
     installProcessSettingsStore();
     loadCalibrationStores();
 }

@@ -4,9 +4,10 @@
 # with warnings as errors, and runs their tests under Wine, each architecture in a fresh Wine
 # prefix without a display: the audio core's unit tests, the DLL loaded as a Windows host loads
 # it, its export and import tables, the meters' readings compared bit for bit with those of
-# the Linux build of the same sources, and the desktop shell. Last it builds the installer with
-# NSIS and runs it under Wine in both prefixes (scripts/windows-installer-test.sh), and the
-# editor end to end under Xvfb and Wine's X11 driver (scripts/windows-editor-test.sh).
+# the Linux build of the same sources, the desktop shell, the editor's offscreen tests and the
+# editor in a host's window through the DLL. Then it builds the installer with NSIS and runs it
+# under Wine in both prefixes (scripts/windows-installer-test.sh). Last, the editor end to end
+# under Xvfb and Wine's X11 driver (scripts/windows-editor-test.sh).
 #   scripts/windows-test.sh [LINUX_BUILD_DIR]    # default build/, built here when it is missing
 set -euo pipefail
 cd "$(dirname "$0")/.."

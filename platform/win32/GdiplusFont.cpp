@@ -157,7 +157,7 @@ GdiplusFont::~GdiplusFont() {
     if (family_) GdipDeleteFontFamily(family_);
 }
 
-std::string GdiplusFont::familyName() const {
+std::string GdiplusFont::getFamilyName() const {
     WCHAR name[LF_FACESIZE] = {};
     if (!family_ || GdipGetFamilyName(family_, name, LANG_NEUTRAL) != Ok) return {};
     return toUtf8(name);

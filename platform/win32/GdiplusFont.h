@@ -37,8 +37,8 @@ public:
     void drawString(CDrawContext* context, const char* utf8, const CPoint& baseline, bool antialias) override;
     CCoord getStringWidth(CDrawContext* context, const char* utf8, bool antialias) override;
 
-    // The family name GDI+ gives the font (the face a file holds).
-    std::string familyName() const;
+    // The family name GDI+ gives the font (the face a file holds), which GDI knows too.
+    std::string getFamilyName() const override;
 
     struct PrivateFile;
 

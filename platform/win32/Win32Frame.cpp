@@ -7,7 +7,6 @@
 #include <string>
 
 #include "gui/CDrawContext.h"
-#include "platform/win32/GdiplusFont.h"
 #include "platform/win32/ModuleInstance.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32TextEdit.h"
@@ -287,15 +286,15 @@ std::vector<std::uint32_t> Win32Frame::pictureUnder(const CRect& box, int width,
 std::unique_ptr<IPlatformTextEdit> Win32Frame::createTextEdit(IPlatformTextEditOwner& owner,
                                                               const PlatformTextEditRequest& request) {
     if (!window_) return nullptr;
-    // The control's own font, when it is one of ours: a font file is loaded into GDI as well, so
-    // the edit finds its face by name.
+    // The control's own font by the name GDI knows it by: a font file is loaded into GDI as well.
     HFONT font = nullptr;
-    if (auto* own = dynamic_cast<GdiplusFont*>(request.ownFont)) {
+    const std::string family = request.ownFont ? request.ownFont->getFamilyName() : std::string();
+    if (!family.empty()) {
         LOGFONTW face{};
         face.lfHeight = -static_cast<LONG>(std::lround(request.fontSize));
         face.lfCharSet = DEFAULT_CHARSET;
         face.lfQuality = CLEARTYPE_QUALITY;
-        const std::wstring name = toUtf16Replacing(own->familyName());
+        const std::wstring name = toUtf16Replacing(family);
         name.copy(face.lfFaceName, LF_FACESIZE - 1);
         font = CreateFontIndirectW(&face);
     }

@@ -10,32 +10,14 @@
 #include <string>
 
 #include "tests/windows/PluginDll.h"
+#include "tests/windows/TestWindows.h"
 
 namespace velunor::wintest {
 namespace {
 
 constexpr VstInt32 kProcess = 0, kTrim = 1, kMeter = 3;
 
-void pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-HWND makeHostWindow() {
-    static const ATOM atom = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = L"VelunorTestHost";
-        return RegisterClassW(&c);
-    }();
-    EXPECT_NE(atom, 0);
-    return CreateWindowExW(0, L"VelunorTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 300, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
-}
+void pump() { pumpMessages(); }
 
 // A lambda cannot be a stdcall function (i386).
 BOOL CALLBACK countWindow(HWND, LPARAM count) {
@@ -58,7 +40,7 @@ std::string className(HWND window) {
 class PluginEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = makeHostWindow();
+        host = makeTopLevelWindow(L"VelunorTestHost", DefWindowProcW);
         ASSERT_NE(host, nullptr);
         plugin = Instance::create(dll);
         ASSERT_NE(plugin, nullptr);

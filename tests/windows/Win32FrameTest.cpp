@@ -19,6 +19,7 @@
 #include "meters/CalibrationStores.h"
 #include "platform/win32/RegistrySettingsStore.h"
 #include "platform/win32/Win32PlatformFactory.h"
+#include "tests/windows/TestWindows.h"
 
 namespace velunor {
 namespace {
@@ -27,13 +28,7 @@ extern "C" VstIntPtr frameTestHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPt
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
-void pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
+void pump() { wintest::pumpMessages(); }
 
 // The window's client pixels as 0x00RRGGBB, read back through its device context.
 std::vector<std::uint32_t> windowPixels(HWND window, int width, int height) {
@@ -83,19 +78,10 @@ protected:
         platform::installWin32Platform();
         installProcessSettingsStore();
         loadCalibrationStores();
-        setEditorFactory([](AudioEffect* e) -> AEffEditor* { return new TemepleteEditor(static_cast<Templete*>(e)); });
+        setEditorFactory(&TemepleteEditor::make);
     }
     void SetUp() override {
-        static const ATOM atom = [] {
-            WNDCLASSW c{};
-            c.lpfnWndProc = DefWindowProcW;
-            c.hInstance = GetModuleHandleW(nullptr);
-            c.lpszClassName = L"VelunorFrameTestHost";
-            return RegisterClassW(&c);
-        }();
-        ASSERT_NE(atom, 0);
-        host = CreateWindowExW(0, L"VelunorFrameTestHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 300,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        host = wintest::makeTopLevelWindow(L"VelunorFrameTestHost", DefWindowProcW);
         ASSERT_NE(host, nullptr);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "gui/VirtualKeys.h"
 #include "platform/win32/Win32Keys.h"
 #include "platform/win32/Win32TextEdit.h"
+#include "tests/windows/TestWindows.h"
 
 using velunor::platform::Win32TextEdit;
 
@@ -41,34 +42,14 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND makeWindow(const wchar_t* title) {
-    static const ATOM atom = [] {
-        WNDCLASSW c{};
-        c.lpfnWndProc = frameProc;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = L"VelunorTextEditTestFrame";
-        return RegisterClassW(&c);
-    }();
-    EXPECT_NE(atom, 0);
-    HWND w = CreateWindowExW(0, L"VelunorTextEditTestFrame", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
-                             240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    EXPECT_NE(w, nullptr);
-    return w;
-}
-
-void pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
+HWND makeWindow() { return velunor::wintest::makeTopLevelWindow(L"VelunorTextEditTestFrame", frameProc, 0, 640, 240); }
+void pump() { velunor::wintest::pumpMessages(); }
 
 class NativeTextEdit : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = makeWindow(L"frame");
-        elsewhere = makeWindow(L"elsewhere");
+        frame = makeWindow();
+        elsewhere = makeWindow();
         SetFocus(frame);
         frameProcBefore = GetWindowLongPtrW(frame, GWLP_WNDPROC);
         request.box = CRect(530, 146, 578, 158);
