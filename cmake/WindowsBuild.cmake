@@ -1,6 +1,7 @@
 # The Windows build, cross-built with MinGW-w64 (a toolchain file of cmake/toolchains): the plug-in
-# with its editor as a DLL, and the tests of the audio core, of the view library drawn with GDI+,
-# of the editor and of the DLL, which run under Wine; tools/ stays on Linux.
+# with its editor as a DLL, the tests of the audio core, of the view library drawn with GDI+, of the
+# editor and of the DLL, which run under Wine, and velunor-host (info and gui) to show the editor in
+# a window of its own.
 if(NOT MINGW)
   message(FATAL_ERROR "The Windows build is cross-built with MinGW-w64: configure with "
     "-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/MinGW-w64-x86_64.cmake (or MinGW-w64-i686.cmake).")
@@ -29,6 +30,7 @@ add_subdirectory(views)
 add_subdirectory(panels)
 add_subdirectory(editor)
 add_subdirectory(plugin)
+add_subdirectory(tools)
 
 if(VELUNOR_BUILD_TESTS)
   # Wine runs the test programs, in a prefix of this build's own (scripts/windows-test.sh makes

@@ -1,5 +1,6 @@
 #pragma once
-// A plug-in binary loaded as a DAW loads it: dlopen, then the VST 2.4 entry point.
+// A plug-in binary loaded as a DAW loads it (dlopen, or LoadLibraryW on Windows), then the VST 2.4
+// entry point. PluginLibraryPosix.cpp and PluginLibraryWin32.cpp are the two loaders.
 
 #include <memory>
 #include <string>

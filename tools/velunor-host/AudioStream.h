@@ -20,6 +20,8 @@ public:
     static constexpr double kToneDbfs = -18.0;
     static constexpr double kToneSampleRate = 44100.0;
 
+    // Whether loadFile can read anything: not where libsndfile is missing (the Windows build).
+    static const bool kReadsFiles;
     // The whole file, at most two channels; false with a message in `error` when it cannot be read.
     bool loadFile(const std::string& path, std::string& error);
     // The tone on both channels, for as long as the stream runs.

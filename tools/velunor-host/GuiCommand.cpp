@@ -1,12 +1,13 @@
 // velunor-host gui PLUGIN [IN.wav] [options]: shows the plug-in's editor in a top-level window of
 // our own, as a DAW does, while a file or a line-up tone plays through the plug-in in real time on
 // an audio thread; clicks and types at given times, then saves the window's pixels and the
-// plug-in's state.
+// plug-in's state. The same on Linux and Windows: HostWindow and PluginLibrary are the platform.
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +28,9 @@ constexpr double kDefaultSeconds = 3.0;
 constexpr double kMaxSeconds = 24 * 3600.0;
 // How often the editor is idled: about what hosts do.
 constexpr auto kIdleInterval = std::chrono::milliseconds(33);
+constexpr long kMaxCycles = 10000;
+// Idles in each editor cycle of --cycles: enough for the editor to draw everything once.
+constexpr int kIdlesPerCycle = 3;
 
 struct Click {
     int x = 0, y = 0;
@@ -41,6 +45,8 @@ struct Entry {
 struct GuiOptions {
     std::string plugin, input, screenshot, saveChunk, zoom;
     double seconds = kDefaultSeconds;
+    long cycles = 0;
+    bool printParameters = false;
     std::vector<std::pair<VstInt32, float>> params;
     std::vector<Click> clicks;
     std::vector<Entry> entries;
@@ -104,6 +110,11 @@ int parse(const std::vector<std::string>& args, GuiOptions& o) {
             if (!words.value(o.screenshot)) return usage("--screenshot needs a file");
         } else if (a == "--save-chunk") {
             if (!words.value(o.saveChunk)) return usage("--save-chunk needs a file");
+        } else if (a == "--cycles") {
+            if (!words.value(v) || !parseInt(v, o.cycles) || o.cycles < 1 || o.cycles > kMaxCycles)
+                return usage("--cycles needs a count 1.." + std::to_string(kMaxCycles) + " (got '" + v + "')");
+        } else if (a == "--print-parameters") {
+            o.printParameters = true;
         } else if (words.isOption()) {
             return usage("unknown option '" + a + "'");
         } else {
@@ -111,6 +122,8 @@ int parse(const std::vector<std::string>& args, GuiOptions& o) {
         }
     }
     if (files.empty() || files.size() > 2) return usage("needs PLUGIN and at most one IN.wav");
+    if (files.size() == 2 && !AudioStream::kReadsFiles)
+        return usage("this build reads no audio files (no libsndfile for Windows): leave out IN.wav to play the tone");
     o.plugin = files[0];
     if (files.size() == 2) o.input = files[1];
     std::sort(o.clicks.begin(), o.clicks.end(), [](const Click& a, const Click& b) { return a.atSeconds < b.atSeconds; });
@@ -129,6 +142,52 @@ bool editorSize(hosting::PluginInstance& plugin, int& width, int& height) {
     return true;
 }
 
+void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    ::_putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Closes and opens the editor `cycles` times in the same window, as a user does who opens and
+// closes a plug-in's window, and prints what the process held before and after. The first cycle
+// is not counted: it lets fonts and drawing libraries make what they keep for the process's life.
+bool cycleEditor(hosting::PluginInstance& plugin, HostWindow& window, long cycles) {
+    auto cycle = [&] {
+        plugin.dispatch(effEditClose);
+        window.processEvents();
+        if (plugin.dispatch(effEditOpen, 0, 0, window.nativeHandle()) == 0) return false;
+        for (int i = 0; i < kIdlesPerCycle; ++i) {
+            window.processEvents();
+            plugin.dispatch(effEditIdle);
+        }
+        window.sync();
+        return true;
+    };
+    if (!cycle()) return false;
+    const auto before = window.handleCounts();
+    for (long n = 0; n < cycles; ++n)
+        if (!cycle()) return false;
+    const auto after = window.handleCounts();
+    std::printf("editor closed and opened %ld times:\n", cycles);
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        std::printf("  %-20s %ld -> %ld\n", before[i].first.c_str(), before[i].second, after[i].second);
+    return true;
+}
+
+// Each named parameter's display text, label and value, as a host's generic editor shows them:
+// "parameter 1 Trim: -3.5dB (0.412500)".
+void printParameters(hosting::PluginInstance& plugin) {
+    for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) {
+        const std::string name = plugin.text(effGetParamName, i);
+        if (name.empty()) continue;
+        std::printf("parameter %d %s: %s %s (%.6f)\n", static_cast<int>(i), name.c_str(),
+                    plugin.text(effGetParamDisplay, i).c_str(), plugin.text(effGetParamLabel, i).c_str(),
+                    static_cast<double>(plugin.getParameter(i)));
+    }
+}
+
 }  // namespace
 
 int runGui(const std::vector<std::string>& args) {
@@ -145,7 +204,7 @@ int runGui(const std::vector<std::string>& args) {
 
     // Our plug-in's editor takes its zoom from this before its settings and the desktop's; other
     // plug-ins ignore it.
-    if (!o.zoom.empty()) ::setenv(velunor::kEditorZoomEnvironment, o.zoom.c_str(), 1);
+    if (!o.zoom.empty()) setEnvironment(velunor::kEditorZoomEnvironment, o.zoom);
     auto library = hosting::PluginLibrary::load(o.plugin, error);
     auto plugin = library ? hosting::PluginInstance::create(*library, error) : nullptr;
     if (!plugin) return fail(error);
@@ -170,6 +229,10 @@ int runGui(const std::vector<std::string>& args) {
 
     plugin->dispatch(effMainsChanged, 0, 1);
     audio.start(*plugin);
+    if (o.cycles > 0 && !cycleEditor(*plugin, window, o.cycles)) {
+        audio.stop();
+        return fail("the plug-in's editor did not open again in the host window");
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -201,6 +264,7 @@ int runGui(const std::vector<std::string>& args) {
     audio.stop();
     plugin->dispatch(effMainsChanged, 0, 0);
     if (!saved) return fail(error);
+    if (o.printParameters) printParameters(*plugin);
     if (!o.saveChunk.empty())
         if (int status = saveStateChunk(*plugin, o.saveChunk); status != kExitOk) return status;
     return kExitOk;

@@ -1,6 +1,8 @@
-// velunor-host: a small command-line VST 2.4 host. It loads a plug-in binary with dlopen, as a DAW
-// does, and either describes it (info), runs an audio file through it (process), shows its editor
-// in a window of its own while audio plays (gui) or puts it through a battery of cases (validate).
+// velunor-host: a small command-line VST 2.4 host. It loads a plug-in binary as a DAW does (dlopen,
+// or LoadLibraryW on Windows), and either describes it (info), runs an audio file through it
+// (process), shows its editor in a window of its own while audio plays (gui) or puts it through a
+// battery of cases (validate). The Windows build has info and gui: process and validate need
+// libsndfile and POSIX processes.
 
 #include <cstdio>
 #include <string>
@@ -11,18 +13,31 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool kFullHost = false;
+constexpr const char* kGuiInput = "";
+#else
+constexpr bool kFullHost = true;
+constexpr const char* kGuiInput = " [IN.wav]";
+#endif
+
 void printUsage(std::FILE* to) {
-    std::fputs(
-        "usage:\n"
-        "  velunor-host info PLUGIN [--all]\n"
-        "  velunor-host process PLUGIN IN.wav OUT.wav [--block N] [--param INDEX=VALUE ...]\n"
-        "                       [--load-chunk FILE] [--save-chunk FILE]\n"
-        "  velunor-host gui PLUGIN [IN.wav] [--seconds S] [--param INDEX=VALUE ...]\n"
-        "                   [--click X,Y@T ...] [--enter TEXT@T ...] [--screenshot FILE.png]\n"
-        "                   [--save-chunk FILE] [--zoom 1|1.5|2]\n"
-        "  velunor-host validate PLUGIN [--strictness 1..10] [--seconds S] [--seed N]\n"
-        "                        [--only TEXT]\n",
-        to);
+    std::fputs("usage:\n  velunor-host info PLUGIN [--all]\n", to);
+    if (kFullHost)
+        std::fputs("  velunor-host process PLUGIN IN.wav OUT.wav [--block N] [--param INDEX=VALUE ...]\n"
+                   "                       [--load-chunk FILE] [--save-chunk FILE]\n",
+                   to);
+    std::fprintf(to,
+                 "  velunor-host gui PLUGIN%s [--seconds S] [--param INDEX=VALUE ...]\n"
+                 "                   [--click X,Y@T ...] [--enter TEXT@T ...] [--screenshot FILE.png]\n"
+                 "                   [--save-chunk FILE] [--zoom 1|1.5|2] [--cycles N] [--print-parameters]\n",
+                 kGuiInput);
+    if (kFullHost)
+        std::fputs("  velunor-host validate PLUGIN [--strictness 1..10] [--seconds S] [--seed N]\n"
+                   "                        [--only TEXT]\n",
+                   to);
+    else
+        std::fputs("(this build plays the built-in tone: it reads no audio files)\n", to);
 }
 
 }  // namespace
@@ -41,9 +56,11 @@ int main(int argc, char** argv) {
         case velunor::cli::StandardRequest::None: break;
     }
     if (command == "info") return runInfo(args);
-    if (command == "process") return runProcess(args);
     if (command == "gui") return runGui(args);
+#ifndef _WIN32
+    if (command == "process") return runProcess(args);
     if (command == "validate") return runValidate(args);
+#endif
     if (command == "help") {
         printUsage(stdout);
         return kExitOk;

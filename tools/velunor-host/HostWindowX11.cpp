@@ -13,7 +13,17 @@
 #include <memory>
 #include <thread>
 
+#include "tools/hosting/ProcessResources.h"
+
 namespace velunor::hostcli {
+
+struct HostWindow::Native {
+    Display* display = nullptr;
+    Window window = 0;
+    Atom deleteAtom = 0;
+    bool hasXTest = false;
+};
+
 namespace {
 
 // How long the window manager (if any) may take to show the window.
@@ -67,35 +77,37 @@ void sendKey(Display* display, Window target, KeyCode code, unsigned int state, 
 
 }  // namespace
 
+HostWindow::HostWindow() : native_(std::make_unique<Native>()) {}
+
 bool HostWindow::open(int width, int height, const std::string& title, std::string& error) {
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) {
+    native_->display = XOpenDisplay(nullptr);
+    if (!native_->display) {
         error = "cannot open the X display (is DISPLAY set? without a screen, run under xvfb-run)";
         return false;
     }
     width_ = width;
     height_ = height;
-    const int screen = DefaultScreen(display_);
-    window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), 0, BlackPixel(display_, screen),
-                                  BlackPixel(display_, screen));
-    if (!window_) {
+    const int screen = DefaultScreen(native_->display);
+    native_->window = XCreateSimpleWindow(native_->display, RootWindow(native_->display, screen), 0, 0,
+                                          static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                          BlackPixel(native_->display, screen), BlackPixel(native_->display, screen));
+    if (!native_->window) {
         error = "cannot create the host window";
         return false;
     }
-    XStoreName(display_, window_, title.c_str());
-    deleteAtom_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    Atom protocols[] = {deleteAtom_};
-    XSetWMProtocols(display_, window_, protocols, 1);
-    XSelectInput(display_, window_, StructureNotifyMask);
+    XStoreName(native_->display, native_->window, title.c_str());
+    native_->deleteAtom = XInternAtom(native_->display, "WM_DELETE_WINDOW", False);
+    Atom protocols[] = {native_->deleteAtom};
+    XSetWMProtocols(native_->display, native_->window, protocols, 1);
+    XSelectInput(native_->display, native_->window, StructureNotifyMask);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    hasXTest_ = XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor);
-    XMapRaised(display_, window_);
+    native_->hasXTest = XTestQueryExtension(native_->display, &eventBase, &errorBase, &major, &minor);
+    XMapRaised(native_->display, native_->window);
     // The editor's window is made inside ours: ours must be on screen first.
     const auto deadline = std::chrono::steady_clock::now() + kMapTimeout;
     for (;;) {
         XEvent event;
-        if (XCheckTypedWindowEvent(display_, window_, MapNotify, &event)) break;
+        if (XCheckTypedWindowEvent(native_->display, native_->window, MapNotify, &event)) break;
         if (std::chrono::steady_clock::now() > deadline) {
             error = "the host window was not shown within 5 s";
             return false;
@@ -106,90 +118,99 @@ bool HostWindow::open(int width, int height, const std::string& title, std::stri
 }
 
 HostWindow::~HostWindow() {
-    if (!display_) return;
-    if (window_) XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
+    if (!native_->display) return;
+    if (native_->window) XDestroyWindow(native_->display, native_->window);
+    XCloseDisplay(native_->display);
 }
 
-void* HostWindow::nativeHandle() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_)); }
+void* HostWindow::nativeHandle() const {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(native_->window));
+}
 
 void HostWindow::resize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
     width_ = width;
     height_ = height;
-    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display_);
+    XResizeWindow(native_->display, native_->window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(native_->display);
 }
 
 bool HostWindow::processEvents() {
     bool open = true;
-    while (XPending(display_) > 0) {
+    while (XPending(native_->display) > 0) {
         XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteAtom_) open = false;
+        XNextEvent(native_->display, &event);
+        if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == native_->deleteAtom)
+            open = false;
     }
     return open;
 }
 
 void HostWindow::click(int x, int y) {
-    if (hasXTest_) {
+    if (native_->hasXTest) {
         int rootX = 0, rootY = 0;
         Window child = 0;
-        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-        XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
-        XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+        XTranslateCoordinates(native_->display, native_->window, DefaultRootWindow(native_->display), x, y, &rootX,
+                              &rootY, &child);
+        XTestFakeMotionEvent(native_->display, DefaultScreen(native_->display), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(native_->display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(native_->display, Button1, False, CurrentTime);
     } else {
         int tx = x, ty = y;
-        const Window target = windowAt(display_, window_, tx, ty);
-        sendButton(display_, target, tx, ty, true);
-        sendButton(display_, target, tx, ty, false);
+        const Window target = windowAt(native_->display, native_->window, tx, ty);
+        sendButton(native_->display, target, tx, ty, true);
+        sendButton(native_->display, target, tx, ty, false);
     }
-    XFlush(display_);
+    XFlush(native_->display);
 }
 
 void HostWindow::enterText(const std::string& text) {
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    XGetInputFocus(native_->display, &focus, &revert);
+    const KeyCode shift = XKeysymToKeycode(native_->display, XK_Shift_L);
     auto key = [&](KeySym sym) {
-        const KeyCode code = XKeysymToKeycode(display_, sym);
+        const KeyCode code = XKeysymToKeycode(native_->display, sym);
         if (code == 0) return;  // not on this keyboard
         // The symbol sits on the shifted level of its key ('A', '?').
-        const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != sym;
-        if (hasXTest_) {
-            if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
-            XTestFakeKeyEvent(display_, code, True, CurrentTime);
-            XTestFakeKeyEvent(display_, code, False, CurrentTime);
-            if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+        const bool shifted = XkbKeycodeToKeysym(native_->display, code, 0, 0) != sym;
+        if (native_->hasXTest) {
+            if (shifted) XTestFakeKeyEvent(native_->display, shift, True, CurrentTime);
+            XTestFakeKeyEvent(native_->display, code, True, CurrentTime);
+            XTestFakeKeyEvent(native_->display, code, False, CurrentTime);
+            if (shifted) XTestFakeKeyEvent(native_->display, shift, False, CurrentTime);
         } else if (focus != None && focus != PointerRoot) {
             const unsigned int state = shifted ? ShiftMask : 0;
-            sendKey(display_, focus, code, state, true);
-            sendKey(display_, focus, code, state, false);
+            sendKey(native_->display, focus, code, state, true);
+            sendKey(native_->display, focus, code, state, false);
         }
     };
     // Printable ASCII characters are their own keysyms.
     for (unsigned char c : text)
         if (c >= 0x20 && c < 0x7f) key(static_cast<KeySym>(c));
     key(XK_Return);
-    XFlush(display_);
+    XFlush(native_->display);
 }
 
-void HostWindow::sync() { XSync(display_, False); }
+std::vector<std::pair<std::string, long>> HostWindow::handleCounts() {
+    const hosting::ProcessResources now = hosting::ProcessResources::now();
+    return {{"child windows", childWindows()}, {"descriptors", now.descriptors}, {"X connections", now.sockets}};
+}
+
+void HostWindow::sync() { XSync(native_->display, False); }
 
 int HostWindow::childWindows() {
-    XSync(display_, False);
+    XSync(native_->display, False);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, window_, &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(native_->display, native_->window, &root, &parent, &children, &count)) return 0;
     if (children) XFree(children);
     return static_cast<int>(count);
 }
 
 bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display_, window_, &attributes) || !attributes.visual ||
+    if (!XGetWindowAttributes(native_->display, native_->window, &attributes) || !attributes.visual ||
         attributes.visual->c_class != TrueColor) {
         error = "the display has no true-colour visual for a screenshot (under Xvfb give the screen a depth "
                 "of 24, e.g. xvfb-run -s '-screen 0 1280x1024x24')";
@@ -198,7 +219,7 @@ bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
     // The server hands out only what lies on the screen: read that part, the rest stays black.
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display_, window_, attributes.root, 0, 0, &rootX, &rootY, &child);
+    XTranslateCoordinates(native_->display, native_->window, attributes.root, 0, 0, &rootX, &rootY, &child);
     const int left = std::max(0, -rootX), top = std::max(0, -rootY);
     const int right = std::min(width_, WidthOfScreen(attributes.screen) - rootX);
     const int bottom = std::min(height_, HeightOfScreen(attributes.screen) - rootY);
@@ -213,7 +234,7 @@ bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     if (right > left && bottom > top) {
-        XImage* image = XGetImage(display_, window_, left, top, static_cast<unsigned>(right - left),
+        XImage* image = XGetImage(native_->display, native_->window, left, top, static_cast<unsigned>(right - left),
                                   static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
         if (!image) {
             error = "cannot read the window's pixels";
