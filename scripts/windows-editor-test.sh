@@ -13,13 +13,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=$1
 shift
-# A display of our own, 24 bits deep, whatever the caller has. Wine's X11 driver loads the X
-# extensions' libraries that Wine only recommends: the 64-bit ones as this machine has them (the
-# 32-bit Wine runs the same checks without them).
+# A display of our own, 24 bits deep, whatever the caller has; not reset when its last client
+# leaves, which would turn away (now and then) the next program that connects as it resets. Wine's
+# X11 driver loads the X extensions' libraries that Wine only recommends: the 64-bit ones as this
+# machine has them (the 32-bit Wine runs the same checks without them).
 if [ -z "${VELUNOR_EDITOR_TEST_XVFB:-}" ]; then
   scripts/install-deps.sh libxrender1 libxrandr2 libxi6 libxfixes3 libxcursor1 libxcomposite1 libxinerama1 \
     libxxf86vm1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env VELUNOR_EDITOR_TEST_XVFB=1 "$0" "$linux_build" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env VELUNOR_EDITOR_TEST_XVFB=1 "$0" "$linux_build" "$@"
 fi
 # shellcheck source=scripts/windows-screenshots.sh
 source scripts/windows-screenshots.sh

@@ -60,7 +60,8 @@ main() {
   cd "$(dirname "$0")/.."
   local out=${1:-docs} build=${2:-build-win64}
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out" "$build"
+    # Not reset between programs, which would now and then turn one away (as the editor test does).
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$out" "$build"
   fi
   [ -f "$build/bin/velunor-host.exe" ] || {
     echo "no $build/bin/velunor-host.exe: build Windows first (scripts/windows-test.sh)" >&2
