@@ -56,7 +56,7 @@ mkdir -p "$linux_shots"
 make_shots "$linux_shots" "" "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
 # The label strip on Linux with the private font beside a manual, as the Linux installation puts it,
 # in settings of the test's own.
-rm -rf "$linux_shots/config" "$linux_shots/manual"
+rm -rf "$linux_shots/config" "$linux_shots/no-config" "$linux_shots/manual"
 mkdir -p "$linux_shots/manual"
 cp /usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf "$linux_shots/manual/QVXVelunor.qxf"
 echo '<html></html>' >"$linux_shots/manual/manual.html"
@@ -119,7 +119,7 @@ box_closed() {
 }
 # named_in_chunk CHUNK: the state chunk holds the typed track name (bytes 4 to 43, zero-terminated).
 # shellcheck disable=SC2317
-named_in_chunk() { [ "$(tail -c +5 "$1" | head -c 40 | tr -d '\0')" = "$track_name" ]; }
+named_in_chunk() { [ "$(tail -c +5 "$1" | head -c 40 | tr '\0' '\n' | head -n 1)" = "$track_name" ]; }
 # opened_manual BUILD: the probe wrote down the installed manual (it may still be on its way).
 # shellcheck disable=SC2317
 opened_manual() {
