@@ -4,9 +4,11 @@
 # each meter's front panel and the VU meter's settings, with the same options as the Linux
 # screenshots of the README:
 #   scripts/windows-screenshots.sh [OUT_DIR] [WINDOWS_BUILD_DIR]   # docs/ and build-win64/
-# makes OUT_DIR/windows-vu.png, windows-rms.png, windows-ppm.png and windows-back-vu.png. The
-# Windows build must be there (scripts/windows-test.sh makes it); the Wine prefix is made in
-# WINDOWS_BUILD_DIR/wine-x11-prefix when it is missing. scripts/windows-editor-test.sh uses the
+# makes OUT_DIR/windows-vu.png, windows-rms.png, windows-ppm.png and windows-back-vu.png, and
+# windows-label.png: the label strip with a track name typed into it, drawn in the private font,
+# for which the installer (scripts/windows-installer.sh builds it) is run silently in the prefix
+# first. The Windows build must be there (scripts/windows-test.sh makes it); the Wine prefix is made
+# in WINDOWS_BUILD_DIR/wine-x11-prefix when it is missing. scripts/windows-editor-test.sh uses the
 # functions below.
 set -euo pipefail
 
@@ -17,6 +19,17 @@ editor_shots=(
   "ppm:--seconds 2 --param 3=1"
   "back-vu:--seconds 1.5 --param 3=0 --click 270,156@0.5"
 )
+
+# The label strip opened under the closed filters strip and a track name typed into its tape:
+# label_strip FROM sets label_options to those options of velunor-host gui, starting FROM seconds
+# in (the README's Linux picture docs/label.png is made with them from 0.5 s).
+readonly track_name="Kick drum, room mics"
+label_strip() {
+  local tape name
+  tape=$(awk -v t="$1" 'BEGIN { print t + 0.4 }')
+  name=$(awk -v t="$1" 'BEGIN { print t + 0.8 }')
+  label_options=(--click "580,188@$1" --click "270,200@$tape" --enter "$track_name@$name")
+}
 
 # The Wine that runs a build's programs (wine64 or wine), as its CMake cache names it.
 wine_of() { sed -n 's/^VELUNOR_WINE:FILEPATH=//p' "$1/CMakeCache.txt"; }
@@ -60,7 +73,8 @@ main() {
   cd "$(dirname "$0")/.."
   local out=${1:-docs} build=${2:-build-win64}
   if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out" "$build"
+    # Not reset between programs, which would now and then turn one away (as the editor test does).
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$out" "$build"
   fi
   [ -f "$build/bin/velunor-host.exe" ] || {
     echo "no $build/bin/velunor-host.exe: build Windows first (scripts/windows-test.sh)" >&2
@@ -69,6 +83,17 @@ main() {
   [ -d "$build/wine-x11-prefix" ] || fresh_x11_prefix "$build" >/dev/null 2>&1
   mkdir -p "$out"
   make_shots "$out" windows- host_gui "$build"
+  # The track name is drawn in the private font, which the installer puts beside the manual.
+  local setup
+  setup=$(find build-installer -maxdepth 1 -name 'QVXVelunor_*_Windows.exe' | head -n 1)
+  [ -n "$setup" ] || {
+    echo "no installer in build-installer/ for the label strip's font: run scripts/windows-installer.sh" >&2
+    exit 1
+  }
+  wine_x11 "$build" "$setup" /S
+  WINEPREFIX="$PWD/$build/wine-x11-prefix" wineserver -w
+  label_strip 0.5
+  host_gui "$build" --seconds 2 "${label_options[@]}" --screenshot "$out/windows-label.png" >/dev/null
   # Wine's own processes go before the display does.
   WINEPREFIX="$PWD/$build/wine-x11-prefix" wineserver -w
   ls "$out"/windows-*.png

@@ -7,7 +7,8 @@
 # the Linux build of the same sources, the desktop shell, the editor's offscreen tests and the
 # editor in a host's window through the DLL. Then it builds the installer with NSIS and runs it
 # under Wine in both prefixes (scripts/windows-installer-test.sh). Last, the editor end to end
-# under Xvfb and Wine's X11 driver (scripts/windows-editor-test.sh).
+# under Xvfb and Wine's X11 driver, the installer's font and manual included
+# (scripts/windows-editor-test.sh).
 #   scripts/windows-test.sh [LINUX_BUILD_DIR]    # default build/, built here when it is missing
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,4 +59,4 @@ scripts/windows-installer-test.sh "$setup" build-win64 build-win32 "$linux_build
 wait "$win32_prefix" || { cat build-win32/fresh_wine_prefix.log; exit 1; }
 ctest --test-dir build-win32 --output-on-failure -j2 --timeout 300
 scripts/windows-installer-test.sh "$setup" build-win32 build-win64 "$linux_build"
-scripts/windows-editor-test.sh "$linux_build" build-win64 build-win32
+scripts/windows-editor-test.sh "$linux_build" --installer "$setup" build-win64 build-win32

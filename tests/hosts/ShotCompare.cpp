@@ -3,10 +3,10 @@
 //   velunor_shot_compare needle SHOT.png
 //       the left VU needle stands on 0 VU, where the -18 dBFS line-up tone puts it (within 2
 //       degrees); prints the angle
-//   velunor_shot_compare same A.png B.png [--break shift|bitmap|text]
+//   velunor_shot_compare same A.png B.png [--break shift|bitmap|text] [--slack 1]
 //       A and B show the same layout, bitmaps and texts (the measure below); --break first spoils
 //       B as a fault would (the panel shifted, a face bitmap missing, a label's text missing), to
-//       show that the measure sees it
+//       show that the measure sees it; --slack 1 lets each pixel match one a pixel away (below)
 //   velunor_shot_compare differ A.png B.png X,Y,W,H
 //       the two differ inside the rectangle (where the needles are)
 // Exit status 0 when the check holds, 1 when it does not, 2 for a wrong command line.
@@ -19,6 +19,13 @@
 // anti-aliasing, would otherwise weigh as much as a missing word. The pictures are the same when
 // at most kMaxDifferingFraction of the other pixels differ and no kBlock x kBlock block has more
 // than kMaxBlockFraction of them differing: a missing word or bitmap is a dense patch.
+//
+// Large text (the track name, 38 pixels high) is another matter: GDI+ fits each glyph and its
+// advance to whole pixels, cairo does not, so a stroke's edge lands a pixel to one side and a
+// blurred edge that moved a pixel differs by more than the threshold all along the word. With
+// --slack 1 a pixel differs only when no pixel within one pixel of it in the other picture is
+// close to it, both ways round; a word missing, or drawn in another face whose widths drift
+// further, still leaves its strokes unmatched.
 #include <cairo.h>
 
 #include <algorithm>
@@ -103,6 +110,21 @@ bool differs(std::uint32_t a, std::uint32_t b) {
     return false;
 }
 
+// Whether a's pixel at x,y differs from every pixel of b within `slack` pixels of it.
+bool differsFromAllNear(const Picture& a, const Picture& b, int x, int y, int slack) {
+    for (int dy = -slack; dy <= slack; ++dy)
+        for (int dx = -slack; dx <= slack; ++dx) {
+            const int sx = x + dx, sy = y + dy;
+            if (sx >= 0 && sy >= 0 && sx < b.width && sy < b.height && !differs(a.at(x, y), b.at(sx, sy))) return false;
+        }
+    return true;
+}
+
+bool differsAt(const Picture& a, const Picture& b, int x, int y, int slack) {
+    if (slack == 0) return differs(a.at(x, y), b.at(x, y));
+    return differsFromAllNear(a, b, x, y, slack) || differsFromAllNear(b, a, x, y, slack);
+}
+
 // The faults --break makes: the whole panel two pixels to the right; the left face's bitmap gone
 // (its rectangle one flat colour); the "METER SETTINGS" label's text gone (its button's colour).
 bool spoil(Picture& p, const std::string& how) {
@@ -159,7 +181,7 @@ std::vector<bool> needleMask(const Picture& ba, const Picture& bb) {
     return mask;
 }
 
-int same(const Picture& a, Picture b, const std::string& breakHow) {
+int same(const Picture& a, Picture b, const std::string& breakHow, int slack) {
     if (!breakHow.empty() && !spoil(b, breakHow)) {
         std::fprintf(stderr, "--break takes shift, bitmap or text\n");
         return 2;
@@ -180,7 +202,7 @@ int same(const Picture& a, Picture b, const std::string& breakHow) {
                 for (int x = bx; x < std::min(bx + kBlock, a.width); ++x) {
                     if (masked[static_cast<std::size_t>(y) * a.width + x]) continue;
                     ++count;
-                    if (differs(ba.at(x, y), bb.at(x, y))) ++inBlock;
+                    if (differsAt(ba, bb, x, y, slack)) ++inBlock;
                 }
             differing += inBlock;
             compared += count;
@@ -246,7 +268,7 @@ int needle(const Picture& p) {
 
 int usage() {
     std::fputs("usage: velunor_shot_compare needle SHOT.png\n"
-               "       velunor_shot_compare same A.png B.png [--break shift|bitmap|text]\n"
+               "       velunor_shot_compare same A.png B.png [--break shift|bitmap|text] [--slack 1]\n"
                "       velunor_shot_compare differ A.png B.png X,Y,W,H\n",
                stderr);
     return 2;
@@ -260,9 +282,14 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "needle") return load(argv[2], a) ? needle(a) : 1;
     if (args.size() >= 3 && args[0] == "same") {
         std::string breakHow;
-        if (args.size() == 5 && args[3] == "--break") breakHow = args[4];
-        else if (args.size() != 3) return usage();
-        return load(argv[2], a) && load(argv[3], b) ? same(a, b, breakHow) : 1;
+        int slack = 0;
+        for (std::size_t i = 3; i < args.size(); i += 2) {
+            if (i + 1 == args.size()) return usage();
+            if (args[i] == "--break") breakHow = args[i + 1];
+            else if (args[i] == "--slack" && args[i + 1] == "1") slack = 1;
+            else return usage();
+        }
+        return load(argv[2], a) && load(argv[3], b) ? same(a, b, breakHow, slack) : 1;
     }
     if (args.size() == 4 && args[0] == "differ") return load(argv[2], a) && load(argv[3], b) ? differIn(a, b, args[3]) : 1;
     return usage();

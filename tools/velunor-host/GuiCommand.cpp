@@ -50,6 +50,7 @@ struct GuiOptions {
     std::vector<std::pair<VstInt32, float>> params;
     std::vector<Click> clicks;
     std::vector<Entry> entries;
+    std::vector<double> windowListings;
 };
 
 int usage(const std::string& message) { return usageError("gui", message); }
@@ -102,6 +103,14 @@ int parse(const std::vector<std::string>& args, GuiOptions& o) {
             if (!words.value(v) || !parseEntry(v, entry))
                 return usage("--enter needs TEXT@T: the text and a time in seconds (got '" + v + "')");
             o.entries.push_back(entry);
+        } else if (a == "--list-windows") {
+            float t = 0;
+            if (!words.value(v) || v.empty() || v[0] != '@' || !parseFloat(v.substr(1), t) || t < 0)
+                return usage("--list-windows needs @T: a time in seconds (got '" + v + "')");
+#ifndef _WIN32
+            return usage("--list-windows lists a Windows process's windows: velunor-host.exe has it");
+#endif
+            o.windowListings.push_back(t);
         } else if (a == "--zoom") {
             if (!words.value(v) || (v != "1" && v != "1.5" && v != "2"))
                 return usage("--zoom needs 1, 1.5 or 2 (got '" + v + "')");
@@ -129,6 +138,7 @@ int parse(const std::vector<std::string>& args, GuiOptions& o) {
     std::sort(o.clicks.begin(), o.clicks.end(), [](const Click& a, const Click& b) { return a.atSeconds < b.atSeconds; });
     std::stable_sort(o.entries.begin(), o.entries.end(),
                      [](const Entry& a, const Entry& b) { return a.atSeconds < b.atSeconds; });
+    std::sort(o.windowListings.begin(), o.windowListings.end());
     return kExitOk;
 }
 
@@ -188,6 +198,16 @@ void printParameters(hosting::PluginInstance& plugin) {
     }
 }
 
+// What --list-windows @T prints: the process's windows as they stand at T, for a script to find a
+// message box in (its text is in no picture of ours: it is a window of its own).
+void listWindows([[maybe_unused]] HostWindow& window, double atSeconds) {
+    std::printf("windows at %.1f s:\n", atSeconds);
+#ifdef _WIN32
+    for (const std::string& line : window.describeProcessWindows()) std::printf("  %s\n", line.c_str());
+#endif
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int runGui(const std::vector<std::string>& args) {
@@ -237,7 +257,7 @@ int runGui(const std::vector<std::string>& args) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
-    std::size_t nextClick = 0, nextEntry = 0;
+    std::size_t nextClick = 0, nextEntry = 0, nextListing = 0;
     auto tick = start;
     bool open = true;
     while (open && Clock::now() < end) {
@@ -247,6 +267,8 @@ int runGui(const std::vector<std::string>& args) {
             window.click(o.clicks[nextClick].x, o.clicks[nextClick].y);
         for (; nextEntry < o.entries.size() && o.entries[nextEntry].atSeconds <= elapsed; ++nextEntry)
             window.enterText(o.entries[nextEntry].text);
+        for (; nextListing < o.windowListings.size() && o.windowListings[nextListing] <= elapsed; ++nextListing)
+            listWindows(window, o.windowListings[nextListing]);
         plugin->dispatch(effEditIdle);
         // audioMasterSizeWindow from the editor: the host window follows.
         const hosting::HostState& host = plugin->host();

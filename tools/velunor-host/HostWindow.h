@@ -42,6 +42,12 @@ public:
     std::vector<std::pair<std::string, long>> handleCounts();
     // The window's pixels, children included.
     bool saveScreenshot(const std::string& path, std::string& error);
+#ifdef _WIN32
+    // The visible top-level windows of this process on any thread, one line each: class, title,
+    // and the texts of its child windows, which for a message box are its text and its buttons.
+    // Boxes a plug-in shows on threads of its own are seen here and nowhere else.
+    std::vector<std::string> describeProcessWindows();
+#endif
 
 private:
     struct Native;

@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/win32/Utf16.h"
 #include "tools/velunor-host/GdiHandleTable.h"
@@ -81,6 +82,43 @@ long windowsOfProcess() {
     ProcessWindows windows;
     EnumWindows(countTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
     return windows.count;
+}
+
+std::string windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return platform::toUtf8(text);
+}
+
+std::string windowClass(HWND window) {
+    wchar_t name[256] = {};
+    return platform::toUtf8(std::wstring_view(name, static_cast<std::size_t>(GetClassNameW(window, name, 256))));
+}
+
+BOOL CALLBACK describeChild(HWND child, LPARAM texts) {
+    // Only the direct children: a message box's text and buttons, not what controls hold inside.
+    std::string text = windowText(child);
+    if (GetParent(child) == GetAncestor(child, GA_ROOT) && !text.empty())
+        reinterpret_cast<std::vector<std::string>*>(texts)->push_back(windowClass(child) + " \"" + text + "\"");
+    return TRUE;
+}
+
+struct DescribedWindows {
+    DWORD process = GetCurrentProcessId();
+    std::vector<std::string> lines;
+};
+
+BOOL CALLBACK describeTopLevelWindow(HWND window, LPARAM data) {
+    auto& windows = *reinterpret_cast<DescribedWindows*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != windows.process || !IsWindowVisible(window)) return TRUE;
+    std::string line = windowClass(window) + " \"" + windowText(window) + "\"";
+    std::vector<std::string> children;
+    EnumChildWindows(window, describeChild, reinterpret_cast<LPARAM>(&children));
+    for (std::size_t i = 0; i < children.size(); ++i) line += (i == 0 ? ": " : ", ") + children[i];
+    windows.lines.push_back(line);
+    return TRUE;
 }
 
 void sendInputs(INPUT* inputs, UINT count) { SendInput(count, inputs, sizeof(INPUT)); }
@@ -194,6 +232,12 @@ std::vector<std::pair<std::string, long>> HostWindow::handleCounts() {
             {"USER objects", static_cast<long>(GetGuiResources(process, GR_USEROBJECTS))},
             {"windows", windowsOfProcess()},
             {"GDI handle table", gdiHandleTableEntries()}};
+}
+
+std::vector<std::string> HostWindow::describeProcessWindows() {
+    DescribedWindows windows;
+    EnumWindows(describeTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.lines;
 }
 
 bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {

@@ -16,9 +16,11 @@ namespace {
 #ifdef _WIN32
 constexpr bool kFullHost = false;
 constexpr const char* kGuiInput = "";
+constexpr const char* kGuiWindowListing = "\n                   [--list-windows @T ...]";
 #else
 constexpr bool kFullHost = true;
 constexpr const char* kGuiInput = " [IN.wav]";
+constexpr const char* kGuiWindowListing = "";
 #endif
 
 void printUsage(std::FILE* to) {
@@ -30,8 +32,8 @@ void printUsage(std::FILE* to) {
     std::fprintf(to,
                  "  velunor-host gui PLUGIN%s [--seconds S] [--param INDEX=VALUE ...]\n"
                  "                   [--click X,Y@T ...] [--enter TEXT@T ...] [--screenshot FILE.png]\n"
-                 "                   [--save-chunk FILE] [--zoom 1|1.5|2] [--cycles N] [--print-parameters]\n",
-                 kGuiInput);
+                 "                   [--save-chunk FILE] [--zoom 1|1.5|2] [--cycles N] [--print-parameters]%s\n",
+                 kGuiInput, kGuiWindowListing);
     if (kFullHost)
         std::fputs("  velunor-host validate PLUGIN [--strictness 1..10] [--seconds S] [--seed N]\n"
                    "                        [--only TEXT]\n",
