@@ -73,10 +73,8 @@ std::unique_ptr<Win32Frame> Win32Frame::create(IPlatformFrameCallback& callback,
     // Children clipped out: an open text edit is never painted over by the picture.
     frame->window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                                      0, 0, width, height, parent, nullptr, moduleInstance(), nullptr);
-    if (!frame->window_) {
-        unregisterClass();
-        return nullptr;
-    }
+    // The half-made frame's destructor gives its count of the class back.
+    if (!frame->window_) return nullptr;
     SetWindowLongPtrW(frame->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame.get()));
     SetWindowLongPtrW(frame->window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Frame::windowProc));
     return frame;

@@ -244,5 +244,43 @@ TEST(Win32FrameClass, GoesWithTheLastFrameAndABadParentGetsNoFrame) {
     EXPECT_FALSE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
 }
 
+// Refuses every window made on this thread while it lives: CreateWindowExW fails on a good parent.
+class RefuseWindows {
+public:
+    RefuseWindows() : hook_(SetWindowsHookExW(WH_CBT, &refuse, nullptr, GetCurrentThreadId())) {}
+    ~RefuseWindows() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    explicit operator bool() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK refuse(int code, WPARAM wParam, LPARAM lParam) {
+        return code == HCBT_CREATEWND ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+
+TEST(Win32FrameClass, AWindowThatCannotBeMadeLeavesTheClassToTheFramesThatLive) {
+    Recorder callback;
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    HWND host = makeHost(100);
+    auto first = Win32Frame::create(callback, CRect(0, 0, 10, 10), host);
+    ASSERT_NE(first, nullptr);
+    {
+        RefuseWindows refuse;
+        ASSERT_TRUE(refuse);
+        EXPECT_EQ(Win32Frame::create(callback, CRect(0, 0, 10, 10), host), nullptr);
+    }
+    // Counted once: the class stays while a frame lives, goes with the last one, and comes back.
+    auto second = Win32Frame::create(callback, CRect(0, 0, 10, 10), host);
+    ASSERT_NE(second, nullptr);
+    first.reset();
+    EXPECT_TRUE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
+    second.reset();
+    EXPECT_FALSE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
+    DestroyWindow(host);
+}
+
 }  // namespace
 }  // namespace velunor::platform
