@@ -15,6 +15,9 @@ namespace velunor::platform {
 namespace {
 
 constexpr const wchar_t* kClassName = L"QVXVelunorFrame";
+// Posted to ourselves when the keyboard came back from our text edit: handed on once the edit's
+// closing has run its course.
+constexpr UINT kHandFocusOn = WM_USER + 1;
 
 // The class is registered with the first frame of the module and goes with its last, so that an
 // unloaded DLL leaves no class behind that points into it. Frames live on the thread of the
@@ -149,7 +152,17 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         // Hosts that run the editor in a dialog would take Tab, Return and the arrows otherwise.
         return DLGC_WANTALLKEYS;
-    case WM_SETFOCUS: callback_.platformOnFocusChanged(true); return 0;
+    case WM_SETFOCUS:
+        // The native edit gives the keyboard to its parent as it closes. No view of ours types
+        // then: it goes on to whoever had it before the edit, or the host's shortcuts stay dead.
+        if (!holdsFocus_ && wParam && reinterpret_cast<HWND>(wParam) == editWindow_)
+            PostMessageW(window_, kHandFocusOn, 0, 0);
+        callback_.platformOnFocusChanged(true);
+        return 0;
+    case kHandFocusOn:
+        if (!holdsFocus_ && GetFocus() == window_)
+            SetFocus(focusBefore_ && IsWindow(focusBefore_) ? focusBefore_ : parent_);
+        return 0;
     case WM_KILLFOCUS:
         // The native text edit, our own child, taking the keys is no loss of the frame's.
         if (!(wParam && IsChild(window_, reinterpret_cast<HWND>(wParam)))) {
@@ -296,12 +309,16 @@ std::unique_ptr<IPlatformTextEdit> Win32Frame::createTextEdit(IPlatformTextEditO
         name.copy(face.lfFaceName, LF_FACESIZE - 1);
         font = CreateFontIndirectW(&face);
     }
+    // Where the keyboard goes back to when the edit ends, unless a typing view holds it already.
+    const HWND focus = GetFocus();
+    if (!holdsFocus_ && focus != window_ && !(focus && IsChild(window_, focus))) focusBefore_ = focus;
     const CRect box = request.box;
     auto edit = Win32TextEdit::open(window_, request, owner, font,
                                     [this, box](int width, int height) { return pictureUnder(box, width, height); });
     // The face of the edit before is no longer in use: opening this one ended that one.
     if (editFont_) DeleteObject(editFont_);
     editFont_ = font;
+    editWindow_ = edit ? edit->getWindow() : nullptr;
     return edit;
 }
 

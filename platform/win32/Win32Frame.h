@@ -61,6 +61,8 @@ private:
     CharacterKeys characters_;
     // The face of the running text edit when the control hands its own font over.
     HFONT editFont_ = nullptr;
+    // The last text edit's window: the focus coming back from it is handed on.
+    HWND editWindow_ = nullptr;
 };
 
 }  // namespace velunor::platform

@@ -103,23 +103,34 @@ TEST_F(PluginEditor, AClickOnTheMeterSelectorsLeftArrowSwitchesFromVuToPpm) {
     plugin->dispatch(effEditClose);
 }
 
-TEST_F(PluginEditor, TheTrimFieldTypesIntoANativeEditAndReturnSetsTheTrim) {
+// Whichever way the edit ends, the keyboard goes back to the host, whose shortcuts then work.
+TEST_F(PluginEditor, TheTrimFieldTypesIntoANativeEditAndReturnSetsTheTrimThenTheHostHasTheKeys) {
+    const struct {
+        WPARAM key;
+        const char* trim;  // null: as before
+    } cases[] = {{VK_RETURN, "-3.5dB"}, {VK_ESCAPE, nullptr}};
     plugin->setParameter(kProcess, 1.0f);
-    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
-    idle();
-    click(554, 153);
-    const HWND edit = GetWindow(frame(), GW_CHILD);
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(className(edit), "Edit");
-    EXPECT_EQ(GetFocus(), edit);
-    for (wchar_t c : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, c, 1);
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-    idle();
-    EXPECT_FALSE(IsWindow(edit));
-    EXPECT_EQ(display(kTrim), "-3.5dB");
-    plugin->dispatch(effEditClose);
-    pump();
-    EXPECT_EQ(childCount(host), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string before = display(kTrim);
+        SetFocus(host);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+        idle();
+        click(554, 153);
+        const HWND edit = GetWindow(frame(), GW_CHILD);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(className(edit), "Edit");
+        EXPECT_EQ(GetFocus(), edit);
+        for (wchar_t ch : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, ch, 1);
+        SendMessageW(edit, WM_KEYDOWN, c.key, 1);
+        idle();
+        EXPECT_FALSE(IsWindow(edit));
+        EXPECT_EQ(display(kTrim), c.trim ? std::string(c.trim) : before);
+        EXPECT_EQ(GetFocus(), host);
+        plugin->dispatch(effEditClose);
+        pump();
+        EXPECT_EQ(childCount(host), 0);
+    }
 }
 
 }  // namespace
