@@ -114,7 +114,17 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window_, 0};
             trackingLeave_ = TrackMouseEvent(&track) != FALSE;
         }
+        lastPoint_ = clientPoint(lParam);
         callback_.platformOnMouseMoved(clientPoint(lParam), buttonState(wParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Taken by another window (Alt+Tab, a dialog) while buttons are down: no button-up will
+        // reach us, so the drag ends here, where the pointer was last.
+        if (reinterpret_cast<HWND>(lParam) != window_ && buttonsDown_) {
+            const int32 buttons = buttonsDown_ | heldModifiers();
+            buttonsDown_ = 0;
+            callback_.platformOnMouseUp(lastPoint_, buttons);
+        }
         return 0;
     case WM_MOUSELEAVE: {
         trackingLeave_ = false;
@@ -199,12 +209,16 @@ void Win32Frame::mouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
                           : kRButton;
     const bool up = message == WM_LBUTTONUP || message == WM_MBUTTONUP || message == WM_RBUTTONUP;
     const int32 state = buttonState(wParam);
+    lastPoint_ = clientPoint(lParam);
     if (up) {
+        // Before the capture goes: its going is then no lost drag.
+        buttonsDown_ = state & kMouseButtonMask;
         // The buttons still held keep the capture; the last one lets it go.
         if (!(state & kMouseButtonMask) && GetCapture() == window_) ReleaseCapture();
         callback_.platformOnMouseUp(clientPoint(lParam), (state & ~kMouseButtonMask) | bit);
         return;
     }
+    buttonsDown_ = (state | bit) & kMouseButtonMask;
     SetCapture(window_);
     const bool isDouble = message == WM_LBUTTONDBLCLK || message == WM_MBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
     callback_.platformOnMouseDown(clientPoint(lParam), state | bit | (isDouble ? kDoubleClick : 0));

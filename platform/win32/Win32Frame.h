@@ -58,6 +58,10 @@ private:
     HWND focusBefore_ = nullptr;
     bool holdsFocus_ = false;
     bool trackingLeave_ = false;
+    // The buttons we saw go down and not yet up, and where the pointer was last: what a capture
+    // taken from us in a drag ends.
+    int32 buttonsDown_ = 0;
+    CPoint lastPoint_;
     CharacterKeys characters_;
     // The face of the running text edit when the control hands its own font over.
     HFONT editFont_ = nullptr;

@@ -128,6 +128,31 @@ TEST_F(Win32FrameInput, APressCapturesTheMouseUntilTheLastButtonIsReleased) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Alt+Tab or a dialog takes the capture in the middle of a drag: no button-up will come, so the
+// frame hears one now, where the pointer was last, and a knob stops following the pointer.
+TEST_F(Win32FrameInput, ACaptureTakenDuringADragEndsTheDragAtTheLastPoint) {
+    HWND other = makeHost(150);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 40));
+    SetCapture(other);
+    EXPECT_EQ(last().what, "up");
+    EXPECT_EQ(last().where, CPoint(30, 40));
+    EXPECT_EQ(last().buttons & kMouseButtonMask, kLButton);
+    // Once only: the capture going elsewhere again, or back and away, ends nothing more.
+    const std::size_t heard = callback.heard.size();
+    ReleaseCapture();
+    SetCapture(window);
+    ReleaseCapture();
+    EXPECT_EQ(callback.heard.size(), heard);
+    // An ordinary release of our own capture is no lost drag either.
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 10));
+    EXPECT_EQ(last().what, "up");
+    EXPECT_EQ(last().where, CPoint(12, 10));
+    EXPECT_EQ(callback.heard.size(), heard + 2);
+    DestroyWindow(other);
+}
+
 TEST_F(Win32FrameInput, TheWheelComesInNotchesAtClientCoordinatesWithTheSignsOfX11) {
     POINT screen{40, 30};
     ClientToScreen(window, &screen);
