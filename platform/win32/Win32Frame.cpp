@@ -96,11 +96,14 @@ Win32Frame::~Win32Frame() {
 
 LRESULT CALLBACK Win32Frame::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* frame = reinterpret_cast<Win32Frame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (frame) return frame->handle(message, wParam, lParam);
+    if (frame) return frame->handle(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// A callback may close the editor, and with it this frame (a host that closes it from inside
+// audioMasterAutomate): after one, nothing here touches a member, and what goes on to
+// DefWindowProcW names the window by the message's own handle.
+LRESULT Win32Frame::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
     case WM_PAINT: paint(); return 0;
@@ -180,15 +183,13 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             callback_.platformOnFocusChanged(false);
         }
         return 0;
-    case WM_NCDESTROY: {
-        const HWND gone = window_;
+    case WM_NCDESTROY:
         window_ = nullptr;
-        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-        return DefWindowProcW(gone, message, wParam, lParam);
-    }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Frame::paint() {

@@ -41,7 +41,7 @@ public:
 private:
     explicit Win32Frame(IPlatformFrameCallback& callback) : callback_(callback) {}
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void mouseButton(UINT message, WPARAM wParam, LPARAM lParam);
     // Premultiplied ARGB of `box` (window pixels) from the picture last shown, `width` x `height`.
