@@ -34,11 +34,17 @@ for win in "$@"; do
 done
 
 # The Linux editor's pictures of the same states, and the program that compares pictures.
-cmake --build "$linux_build" -j2 --target QVXVelunor_x64 velunor-host velunor_shot_compare >/dev/null
+mkdir -p "$linux_build/editor-test-linux"
+# Ninja prints compiler errors on standard output: kept in a log, shown when the build fails.
+cmake --build "$linux_build" -j2 --target QVXVelunor_x64 velunor-host velunor_shot_compare \
+  >"$linux_build/editor-test-linux/build.log" 2>&1 || { cat "$linux_build/editor-test-linux/build.log"; exit 1; }
 compare=$linux_build/bin/velunor_shot_compare
 linux_shots=$linux_build/editor-test-linux
-mkdir -p "$linux_shots"
-make_shots "$linux_shots" "" "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
+# In the plug-in's first-run state, not the user's: no stored zoom or calibration, no desktop scale.
+linux_settings=$(mktemp -d)
+XDG_CONFIG_HOME=$linux_settings make_shots "$linux_shots" "" \
+  env -u GDK_SCALE "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
+rm -rf "$linux_settings"
 
 failed=0
 # expect STATUS WHAT COMMAND...: the command must end with STATUS; its output is shown indented.
