@@ -1,10 +1,15 @@
 #include "gui/CFontDesc.h"
 
+#include <mutex>
+
 #include "gui/IPlatformFactory.h"
 
 namespace {
-// Constant-initialised, so before any description of another file is made.
+// Constant-initialised, so before any description of another file is made. A host may delete an
+// instance, and the descriptions its editor made, on another thread than the one with the
+// windows: the list is changed and walked under the lock.
 CFontDesc* gFirstDescription = nullptr;
+constinit std::mutex gDescriptionsLock;
 }  // namespace
 
 CFontDesc::CFontDesc(const char* name, CCoord size, int32 style)
@@ -23,12 +28,14 @@ CFontDesc::~CFontDesc() {
 }
 
 void CFontDesc::link() {
+    const std::lock_guard lock(gDescriptionsLock);
     next_ = gFirstDescription;
     if (next_) next_->previous_ = this;
     gFirstDescription = this;
 }
 
 void CFontDesc::unlink() {
+    const std::lock_guard lock(gDescriptionsLock);
     if (previous_) previous_->next_ = next_;
     else gFirstDescription = next_;
     if (next_) next_->previous_ = previous_;
@@ -36,6 +43,7 @@ void CFontDesc::unlink() {
 }
 
 void CFontDesc::releaseAllPlatformFonts() {
+    const std::lock_guard lock(gDescriptionsLock);
     for (CFontDesc* d = gFirstDescription; d; d = d->next_) {
         if (d->handedOver_) {
             if (d->platformFont_) d->platformFont_->releaseSystemResources();
