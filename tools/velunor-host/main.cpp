@@ -11,6 +11,10 @@
 #include "tools/cli/StandardOptions.h"
 #include "tools/velunor-host/Commands.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -44,6 +48,11 @@ void printUsage(std::FILE* to) {
 
 int main(int argc, char** argv) {
     using namespace velunor::hostcli;
+#ifdef _WIN32
+    // Before the plug-in is asked its editor's size, which it scales to the desktop then: window
+    // pixels are screen pixels, whatever the desktop's scale, and clicks and shots use them.
+    SetProcessDPIAware();
+#endif
     if (argc < 2) {
         printUsage(stderr);
         return kExitUsage;
