@@ -9,6 +9,6 @@ file(MAKE_DIRECTORY "${OUT}/${folder}")
 file(COPY_FILE "${DLL}" "${OUT}/${folder}/plug-in.dll")
 execute_process(COMMAND ${emulator} ${HOST} info "${folder}/plug-in.dll" WORKING_DIRECTORY "${OUT}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0 OR NOT out MATCHES "effect name: QVX Velunor")
+if(NOT status EQUAL 0 OR NOT out MATCHES "effect name: +QVX Velunor")
   message(FATAL_ERROR "velunor-host info \"${folder}/plug-in.dll\": status ${status}\n${out}${err}")
 endif()
