@@ -27,7 +27,7 @@ bool isAutomated(int32 tag) { return (tag >= kProcess && tag <= kShowFilters) ||
 
 }  // namespace
 
-velunor::Relaxed<int> TemepleteEditor::openWindows_{0};
+std::atomic<int> TemepleteEditor::openWindows_{0};
 
 TemepleteEditor::TemepleteEditor(Templete* effect) : CPresetSystemEditor(effect), templete_(effect) {
     auto* background = new CBitmap(kBackgroundPicture);
@@ -113,7 +113,7 @@ bool TemepleteEditor::open(void* parentWindow) {
     stripCache_ = {-1, -1, -1};
     layoutStrips();
     templete_->blockClock().setEditorWindowOpen(true);
-    openWindows_ += 1;
+    openWindows_.fetch_add(1);
     return true;
 }
 
@@ -137,8 +137,7 @@ void TemepleteEditor::closeWindow() {
     // hold system resources (on Windows a GDI+ session, which must not end inside DllMain, as it
     // would when the library unloads): they go with the last window, and come again with the next.
     if (hadWindow) {
-        openWindows_ -= 1;
-        if (openWindows_ == 0) CFontDesc::releaseAllPlatformFonts();
+        if (openWindows_.fetch_sub(1) == 1) CFontDesc::releaseAllPlatformFonts();
     }
 }
 

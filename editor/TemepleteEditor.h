@@ -9,6 +9,7 @@
 // index order.
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -82,7 +83,7 @@ private:
     std::array<int, 3> stripCache_{-1, -1, -1};
     velunor::Relaxed<std::thread::id> uiThread_{};
     ParameterMailbox mailbox_;
-    // Windows open in the process, all opened and closed on the hosts' one user-interface thread:
-    // the last to close lets go of the fonts the process caches.
-    static velunor::Relaxed<int> openWindows_;
+    // Windows open in the process: the last to close lets go of the fonts the process caches. A
+    // host may delete an instance with its window open from another thread than its windows'.
+    static std::atomic<int> openWindows_;
 };

@@ -1,10 +1,20 @@
 #include "gui/CFontDesc.h"
 
+#include <mutex>
+
 #include "gui/IPlatformFactory.h"
 
 namespace {
 // Constant-initialised, so before any description of another file is made.
 CFontDesc* gFirstDescription = nullptr;
+
+// A host may delete an instance, and the descriptions its editor made, on another thread than the
+// one with the windows: the list is changed and walked under this lock. Made on first use, as
+// MinGW's mutex has no constant initialiser; made first, it goes last.
+std::mutex& descriptionsLock() {
+    static std::mutex lock;
+    return lock;
+}
 }  // namespace
 
 CFontDesc::CFontDesc(const char* name, CCoord size, int32 style)
@@ -23,12 +33,14 @@ CFontDesc::~CFontDesc() {
 }
 
 void CFontDesc::link() {
+    const std::lock_guard lock(descriptionsLock());
     next_ = gFirstDescription;
     if (next_) next_->previous_ = this;
     gFirstDescription = this;
 }
 
 void CFontDesc::unlink() {
+    const std::lock_guard lock(descriptionsLock());
     if (previous_) previous_->next_ = next_;
     else gFirstDescription = next_;
     if (next_) next_->previous_ = previous_;
@@ -36,6 +48,7 @@ void CFontDesc::unlink() {
 }
 
 void CFontDesc::releaseAllPlatformFonts() {
+    const std::lock_guard lock(descriptionsLock());
     for (CFontDesc* d = gFirstDescription; d; d = d->next_) {
         if (d->handedOver_) {
             if (d->platformFont_) d->platformFont_->releaseSystemResources();

@@ -12,6 +12,23 @@ double usableZoom(double zoom) { return std::isfinite(zoom) && zoom >= 1.0 && zo
 
 }  // namespace
 
+class CFrame::PlatformEvent {
+public:
+    explicit PlatformEvent(CFrame& frame) : frame_(frame) {
+        frame_.remember();
+        ++frame_.platformEventDepth_;
+    }
+    ~PlatformEvent() {
+        if (--frame_.platformEventDepth_ == 0) frame_.closedPlatformFrame_.reset();
+        frame_.forget();
+    }
+    PlatformEvent(const PlatformEvent&) = delete;
+    PlatformEvent& operator=(const PlatformEvent&) = delete;
+
+private:
+    CFrame& frame_;
+};
+
 CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor, double zoom)
     : CViewContainer(size), editor_(editor), zoom_(usableZoom(zoom)) {
     setFrame(this);
@@ -54,7 +71,7 @@ void CFrame::close() {
     mouseView_ = nullptr;
     // Closed first, so that removing the views does not redraw the frame once per view.
     backContext_.reset();
-    if (inPlatformEvents_) closedPlatformFrame_ = std::move(platformFrame_);
+    if (platformEventDepth_ > 0) closedPlatformFrame_ = std::move(platformFrame_);
     platformFrame_.reset();
     removeAll(true);
     forget();
@@ -80,10 +97,8 @@ void CFrame::idle() {
     if (!isOpen()) return;
     remember();  // an event handler may close the frame
     if (platformFrame_) {
-        inPlatformEvents_ = true;
+        PlatformEvent events(*this);
         platformFrame_->processEvents();
-        inPlatformEvents_ = false;
-        closedPlatformFrame_.reset();
     }
     if (isOpen()) drawUpdates();
     forget();
@@ -267,37 +282,50 @@ bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const flo
 }
 
 CMouseEventResult CFrame::platformOnMouseDown(CPoint where, const CButtonState& buttons) {
+    PlatformEvent event(*this);
     if (!isOpen()) return kMouseEventNotHandled;
     CPoint at = fromWindow(where);
     return onMouseDown(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseUp(CPoint where, const CButtonState& buttons) {
+    PlatformEvent event(*this);
     if (!isOpen()) return kMouseEventNotHandled;
     CPoint at = fromWindow(where);
     return onMouseUp(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseMoved(CPoint where, const CButtonState& buttons) {
+    PlatformEvent event(*this);
     if (!isOpen()) return kMouseEventNotHandled;
     CPoint at = fromWindow(where);
     return onMouseMoved(at, buttons);
 }
 CMouseEventResult CFrame::platformOnMouseExited(CPoint where, const CButtonState& buttons) {
+    PlatformEvent event(*this);
     if (!isOpen()) return kMouseEventNotHandled;
     CPoint at = fromWindow(where);
     return onMouseExited(at, buttons);
 }
 bool CFrame::platformOnMouseWheel(const CPoint& where, CMouseWheelAxis axis, float distance,
                                   const CButtonState& buttons) {
+    PlatformEvent event(*this);
     return isOpen() && onWheel(fromWindow(where), axis, distance, buttons);
 }
-int32 CFrame::platformOnKeyDown(VstKeyCode& key) { return isOpen() ? onKeyDown(key) : -1; }
-int32 CFrame::platformOnKeyUp(VstKeyCode& key) { return isOpen() ? onKeyUp(key) : -1; }
+int32 CFrame::platformOnKeyDown(VstKeyCode& key) {
+    PlatformEvent event(*this);
+    return isOpen() ? onKeyDown(key) : -1;
+}
+int32 CFrame::platformOnKeyUp(VstKeyCode& key) {
+    PlatformEvent event(*this);
+    return isOpen() ? onKeyUp(key) : -1;
+}
 
 void CFrame::platformOnExpose(const CRect& area) {
+    PlatformEvent event(*this);
     if (platformFrame_ && backContext_) platformFrame_->present(*backContext_, area);
 }
 
 void CFrame::platformOnFocusChanged(bool hasFocus) {
+    PlatformEvent event(*this);
     // The window lost the keyboard: the view that had it loses it too (an edit box accepts).
     if (!hasFocus) setFocusView(nullptr);
 }

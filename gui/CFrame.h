@@ -111,9 +111,13 @@ private:
     VSTGUIEditorInterface* editor_;
     double zoom_ = 1.0;
     std::unique_ptr<IPlatformFrame> platformFrame_;
-    // A window closed by one of its own events lives until its event loop has returned.
+    // Keeps the frame, and a window closed by one of its own events, alive until the outermost
+    // event from the window has returned: on Windows they come from the host's message loop, not
+    // from inside idle, and a handler may close the editor (a host closing it from inside
+    // audioMasterAutomate).
+    class PlatformEvent;
     std::unique_ptr<IPlatformFrame> closedPlatformFrame_;
-    bool inPlatformEvents_ = false;
+    int platformEventDepth_ = 0;
     std::unique_ptr<CDrawContext> backContext_;
     CView* focusView_ = nullptr;
     CView* mouseView_ = nullptr;

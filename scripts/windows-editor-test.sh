@@ -49,11 +49,17 @@ for win in "$@"; do
 done
 
 # The Linux editor's pictures of the same states, and the program that compares pictures.
-cmake --build "$linux_build" -j2 --target QVXVelunor_x64 velunor-host velunor-settings velunor_shot_compare >/dev/null
+mkdir -p "$linux_build/editor-test-linux"
+# Ninja prints compiler errors on standard output: kept in a log, shown when the build fails.
+cmake --build "$linux_build" -j2 --target QVXVelunor_x64 velunor-host velunor-settings velunor_shot_compare \
+  >"$linux_build/editor-test-linux/build.log" 2>&1 || { cat "$linux_build/editor-test-linux/build.log"; exit 1; }
 compare=$linux_build/bin/velunor_shot_compare
 linux_shots=$linux_build/editor-test-linux
-mkdir -p "$linux_shots"
-make_shots "$linux_shots" "" "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
+# In the plug-in's first-run state, not the user's: no stored zoom or calibration, no desktop scale.
+linux_settings=$(mktemp -d)
+XDG_CONFIG_HOME=$linux_settings make_shots "$linux_shots" "" \
+  env -u GDK_SCALE "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so"
+rm -rf "$linux_settings"
 # The label strip on Linux with the private font beside a manual, as the Linux installation puts it,
 # in settings of the test's own.
 rm -rf "$linux_shots/config" "$linux_shots/no-config" "$linux_shots/manual"
@@ -65,7 +71,7 @@ label_strip 0.5
 for font in with without; do
   config=$PWD/$linux_shots/config
   [ "$font" = with ] || config=$PWD/$linux_shots/no-config
-  XDG_CONFIG_HOME=$config "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so" \
+  XDG_CONFIG_HOME=$config env -u GDK_SCALE "$linux_build/bin/velunor-host" gui "$linux_build/bin/QVXVelunor_x64.so" \
     --seconds 2 "${label_options[@]}" --screenshot "$linux_shots/label-$font-font.png" >/dev/null
 done
 

@@ -15,6 +15,9 @@ namespace velunor::platform {
 namespace {
 
 constexpr const wchar_t* kClassName = L"QVXVelunorFrame";
+// Posted to ourselves when the keyboard came back from our text edit: handed on once the edit's
+// closing has run its course.
+constexpr UINT kHandFocusOn = WM_USER + 1;
 
 // The class is registered with the first frame of the module and goes with its last, so that an
 // unloaded DLL leaves no class behind that points into it. Frames live on the thread of the
@@ -73,10 +76,8 @@ std::unique_ptr<Win32Frame> Win32Frame::create(IPlatformFrameCallback& callback,
     // Children clipped out: an open text edit is never painted over by the picture.
     frame->window_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                                      0, 0, width, height, parent, nullptr, moduleInstance(), nullptr);
-    if (!frame->window_) {
-        unregisterClass();
-        return nullptr;
-    }
+    // The half-made frame's destructor gives its count of the class back.
+    if (!frame->window_) return nullptr;
     SetWindowLongPtrW(frame->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame.get()));
     SetWindowLongPtrW(frame->window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Frame::windowProc));
     return frame;
@@ -95,11 +96,14 @@ Win32Frame::~Win32Frame() {
 
 LRESULT CALLBACK Win32Frame::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* frame = reinterpret_cast<Win32Frame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (frame) return frame->handle(message, wParam, lParam);
+    if (frame) return frame->handle(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// A callback may close the editor, and with it this frame (a host that closes it from inside
+// audioMasterAutomate): after one, nothing here touches a member, and what goes on to
+// DefWindowProcW names the window by the message's own handle.
+LRESULT Win32Frame::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;  // the picture covers every pixel
     case WM_PAINT: paint(); return 0;
@@ -113,7 +117,17 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window_, 0};
             trackingLeave_ = TrackMouseEvent(&track) != FALSE;
         }
+        lastPoint_ = clientPoint(lParam);
         callback_.platformOnMouseMoved(clientPoint(lParam), buttonState(wParam));
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Taken by another window (Alt+Tab, a dialog) while buttons are down: no button-up will
+        // reach us, so the drag ends here, where the pointer was last.
+        if (reinterpret_cast<HWND>(lParam) != window_ && buttonsDown_) {
+            const int32 buttons = buttonsDown_ | heldModifiers();
+            buttonsDown_ = 0;
+            callback_.platformOnMouseUp(lastPoint_, buttons);
+        }
         return 0;
     case WM_MOUSELEAVE: {
         trackingLeave_ = false;
@@ -151,7 +165,17 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         // Hosts that run the editor in a dialog would take Tab, Return and the arrows otherwise.
         return DLGC_WANTALLKEYS;
-    case WM_SETFOCUS: callback_.platformOnFocusChanged(true); return 0;
+    case WM_SETFOCUS:
+        // The native edit gives the keyboard to its parent as it closes. No view of ours types
+        // then: it goes on to whoever had it before the edit, or the host's shortcuts stay dead.
+        if (!holdsFocus_ && wParam && reinterpret_cast<HWND>(wParam) == editWindow_)
+            PostMessageW(window_, kHandFocusOn, 0, 0);
+        callback_.platformOnFocusChanged(true);
+        return 0;
+    case kHandFocusOn:
+        if (!holdsFocus_ && GetFocus() == window_)
+            SetFocus(focusBefore_ && IsWindow(focusBefore_) ? focusBefore_ : parent_);
+        return 0;
     case WM_KILLFOCUS:
         // The native text edit, our own child, taking the keys is no loss of the frame's.
         if (!(wParam && IsChild(window_, reinterpret_cast<HWND>(wParam)))) {
@@ -159,15 +183,13 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             callback_.platformOnFocusChanged(false);
         }
         return 0;
-    case WM_NCDESTROY: {
-        const HWND gone = window_;
+    case WM_NCDESTROY:
         window_ = nullptr;
-        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-        return DefWindowProcW(gone, message, wParam, lParam);
-    }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
     default: break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Frame::paint() {
@@ -188,12 +210,16 @@ void Win32Frame::mouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
                           : kRButton;
     const bool up = message == WM_LBUTTONUP || message == WM_MBUTTONUP || message == WM_RBUTTONUP;
     const int32 state = buttonState(wParam);
+    lastPoint_ = clientPoint(lParam);
     if (up) {
+        // Before the capture goes: its going is then no lost drag.
+        buttonsDown_ = state & kMouseButtonMask;
         // The buttons still held keep the capture; the last one lets it go.
         if (!(state & kMouseButtonMask) && GetCapture() == window_) ReleaseCapture();
         callback_.platformOnMouseUp(clientPoint(lParam), (state & ~kMouseButtonMask) | bit);
         return;
     }
+    buttonsDown_ = (state | bit) & kMouseButtonMask;
     SetCapture(window_);
     const bool isDouble = message == WM_LBUTTONDBLCLK || message == WM_MBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
     callback_.platformOnMouseDown(clientPoint(lParam), state | bit | (isDouble ? kDoubleClick : 0));
@@ -298,12 +324,16 @@ std::unique_ptr<IPlatformTextEdit> Win32Frame::createTextEdit(IPlatformTextEditO
         name.copy(face.lfFaceName, LF_FACESIZE - 1);
         font = CreateFontIndirectW(&face);
     }
+    // Where the keyboard goes back to when the edit ends, unless a typing view holds it already.
+    const HWND focus = GetFocus();
+    if (!holdsFocus_ && focus != window_ && !(focus && IsChild(window_, focus))) focusBefore_ = focus;
     const CRect box = request.box;
     auto edit = Win32TextEdit::open(window_, request, owner, font,
                                     [this, box](int width, int height) { return pictureUnder(box, width, height); });
     // The face of the edit before is no longer in use: opening this one ended that one.
     if (editFont_) DeleteObject(editFont_);
     editFont_ = font;
+    editWindow_ = edit ? edit->getWindow() : nullptr;
     return edit;
 }
 

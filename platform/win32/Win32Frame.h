@@ -41,7 +41,7 @@ public:
 private:
     explicit Win32Frame(IPlatformFrameCallback& callback) : callback_(callback) {}
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void mouseButton(UINT message, WPARAM wParam, LPARAM lParam);
     // Premultiplied ARGB of `box` (window pixels) from the picture last shown, `width` x `height`.
@@ -58,9 +58,15 @@ private:
     HWND focusBefore_ = nullptr;
     bool holdsFocus_ = false;
     bool trackingLeave_ = false;
+    // The buttons we saw go down and not yet up, and where the pointer was last: what a capture
+    // taken from us in a drag ends.
+    int32 buttonsDown_ = 0;
+    CPoint lastPoint_;
     CharacterKeys characters_;
     // The face of the running text edit when the control hands its own font over.
     HFONT editFont_ = nullptr;
+    // The last text edit's window: the focus coming back from it is handed on.
+    HWND editWindow_ = nullptr;
 };
 
 }  // namespace velunor::platform

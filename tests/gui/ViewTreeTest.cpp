@@ -2,6 +2,7 @@
 // keys, and the dirty-flag redraw, all on an offscreen frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -110,6 +111,90 @@ TEST_F(ViewTree, ContainersOwnTheirViewsAndReleaseThemOnRequest) {
     EXPECT_FALSE(keptDestroyed);
     kept->forget();
     EXPECT_TRUE(keptDestroyed);
+}
+
+namespace {
+
+// A frame that says when it is freed.
+class TrackedFrame : public CFrame {
+public:
+    explicit TrackedFrame(bool& destroyed) : CFrame(CRect(0, 0, 200, 100), nullptr), destroyed_(destroyed) {
+        open(nullptr);
+    }
+    ~TrackedFrame() override { destroyed_ = true; }
+
+private:
+    bool& destroyed_;
+};
+
+// Closes its frame from the handler named by `when`, as an editor closed by the host from inside
+// a parameter change does, and notes whether the frame was still there when the handler ended.
+class ClosingView : public CView {
+public:
+    ClosingView(const CRect& r, std::string when, const bool& frameDestroyed)
+        : CView(r), when_(std::move(when)), frameDestroyed_(frameDestroyed) {}
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override { return handled("down"); }
+    CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override { return handled("up"); }
+    CMouseEventResult onMouseMoved(CPoint&, const CButtonState&) override { return handled("moved"); }
+    CMouseEventResult onMouseExited(CPoint&, const CButtonState&) override { return handled("exited"); }
+    bool onWheel(const CPoint&, const float&, const CButtonState&) override { return handled("wheel"), true; }
+    using CView::onWheel;
+    int32 onKeyDown(VstKeyCode&) override { return handled("key down"), 1; }
+    int32 onKeyUp(VstKeyCode&) override { return handled("key up"), 1; }
+    void looseFocus() override { handled("focus lost"); }
+
+    bool closed = false;
+    bool frameLivedThroughTheHandler = false;
+
+private:
+    CMouseEventResult handled(const char* what) {
+        if (when_ != what || closed) return kMouseEventHandled;
+        closed = true;
+        getFrame()->close();
+        frameLivedThroughTheHandler = !frameDestroyed_;
+        return kMouseEventHandled;
+    }
+    std::string when_;
+    const bool& frameDestroyed_;
+};
+
+}  // namespace
+
+// The window's events reach the frame from the host's message loop, not only from inside idle: a
+// handler that closes the editor leaves the frame alive until the event that led to it returns.
+TEST(FrameClosedFromAHandler, LivesUntilThePlatformEventReturnsThenGoes) {
+    const CPoint on(20, 20);
+    const std::function<void(CFrame&)> events[] = {
+        [&](CFrame& f) { f.platformOnMouseDown(on, kLButton); },
+        [&](CFrame& f) { f.platformOnMouseDown(on, kLButton), f.platformOnMouseUp(on, kLButton); },
+        [&](CFrame& f) { f.platformOnMouseDown(on, kLButton), f.platformOnMouseMoved(CPoint(25, 20), kLButton); },
+        [&](CFrame& f) { f.platformOnMouseMoved(on, 0), f.platformOnMouseExited(CPoint(300, 20), 0); },
+        [&](CFrame& f) { f.platformOnMouseWheel(on, kMouseWheelAxisY, 1.0f, 0); },
+        [&](CFrame& f) {
+            VstKeyCode key{'a', 0, 0};
+            f.platformOnKeyDown(key);
+        },
+        [&](CFrame& f) {
+            VstKeyCode key{'a', 0, 0};
+            f.platformOnKeyUp(key);
+        },
+        [&](CFrame& f) { f.platformOnFocusChanged(false); },
+    };
+    const char* names[] = {"down", "up", "moved", "exited", "wheel", "key down", "key up", "focus lost"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        bool destroyed = false;
+        auto* frame = new TrackedFrame(destroyed);
+        auto* view = new ClosingView(CRect(10, 10, 40, 40), names[i], destroyed);
+        view->remember();  // read after the frame has released it
+        frame->addView(view);
+        frame->setFocusView(view);
+        events[i](*frame);
+        EXPECT_TRUE(view->closed);
+        EXPECT_TRUE(view->frameLivedThroughTheHandler);
+        EXPECT_TRUE(destroyed) << "gone once the event has returned";
+        view->forget();
+    }
 }
 
 TEST_F(ViewTree, ViewsHoldTheirBitmapsUntilTheyAreFreed) {

@@ -9,7 +9,9 @@
 //       show that the measure sees it; --slack 1 lets each pixel match one a pixel away (below)
 //   velunor_shot_compare differ A.png B.png X,Y,W,H
 //       the two differ inside the rectangle (where the needles are)
-// Exit status 0 when the check holds, 1 when it does not, 2 for a wrong command line.
+// Exit status 0 when the check holds, 1 when it does not; 2 for an unreadable picture or a wrong
+// command line and 3 for a picture with no needle at all, so that neither passes for "does not
+// hold".
 //
 // The measure of "the same": both pictures are blurred with a 3x3 box (so that a line drawn with
 // and without anti-aliasing, or a glyph of Liberation Sans against Arial, differ little), then a
@@ -40,6 +42,10 @@
 #include "resources/ScaleLaws.h"
 
 namespace {
+
+// Exit statuses besides 0 and 1.
+constexpr int kCannotCheck = 2;
+constexpr int kNoNeedle = 3;
 
 constexpr int kChannelThreshold = 48;
 constexpr double kMaxDifferingFraction = 0.02;
@@ -259,7 +265,7 @@ int needle(const Picture& p) {
     const double expected = scale::vuAngleDegrees(1.0);
     if (samples == 0) {
         std::printf("no needle on the left VU face (0 VU is at %.2f degrees)\n", expected);
-        return 1;
+        return kNoNeedle;
     }
     const double angle = moment / samples;
     std::printf("the left VU needle stands at %.2f degrees; 0 VU is at %.2f\n", angle, expected);
@@ -271,7 +277,7 @@ int usage() {
                "       velunor_shot_compare same A.png B.png [--break shift|bitmap|text] [--slack 1]\n"
                "       velunor_shot_compare differ A.png B.png X,Y,W,H\n",
                stderr);
-    return 2;
+    return kCannotCheck;
 }
 
 }  // namespace
@@ -279,7 +285,7 @@ int usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     Picture a, b;
-    if (args.size() == 2 && args[0] == "needle") return load(argv[2], a) ? needle(a) : 1;
+    if (args.size() == 2 && args[0] == "needle") return load(argv[2], a) ? needle(a) : kCannotCheck;
     if (args.size() >= 3 && args[0] == "same") {
         std::string breakHow;
         int slack = 0;
@@ -289,8 +295,9 @@ int main(int argc, char** argv) {
             else if (args[i] == "--slack" && args[i + 1] == "1") slack = 1;
             else return usage();
         }
-        return load(argv[2], a) && load(argv[3], b) ? same(a, b, breakHow, slack) : 1;
+        return load(argv[2], a) && load(argv[3], b) ? same(a, b, breakHow, slack) : kCannotCheck;
     }
-    if (args.size() == 4 && args[0] == "differ") return load(argv[2], a) && load(argv[3], b) ? differIn(a, b, args[3]) : 1;
+    if (args.size() == 4 && args[0] == "differ")
+        return load(argv[2], a) && load(argv[3], b) ? differIn(a, b, args[3]) : kCannotCheck;
     return usage();
 }

@@ -50,9 +50,10 @@ extern "C" inline VstIntPtr windowsTestHost(AEffect*, VstInt32 opcode, VstInt32,
 // One instance; closed with effClose when destroyed.
 class Instance {
 public:
-    static std::unique_ptr<Instance> create(const PluginDll& dll, const char* entryName = "VSTPluginMain") {
+    static std::unique_ptr<Instance> create(const PluginDll& dll, const char* entryName = "VSTPluginMain",
+                                            audioMasterCallback host = &windowsTestHost) {
         EntryPoint entry = dll.entry(entryName);
-        AEffect* effect = entry ? entry(&windowsTestHost) : nullptr;
+        AEffect* effect = entry ? entry(host) : nullptr;
         return effect ? std::unique_ptr<Instance>(new Instance(effect)) : nullptr;
     }
     ~Instance() { dispatch(effClose); }

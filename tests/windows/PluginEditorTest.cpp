@@ -103,23 +103,90 @@ TEST_F(PluginEditor, AClickOnTheMeterSelectorsLeftArrowSwitchesFromVuToPpm) {
     plugin->dispatch(effEditClose);
 }
 
-TEST_F(PluginEditor, TheTrimFieldTypesIntoANativeEditAndReturnSetsTheTrim) {
+// Whichever way the edit ends, the keyboard goes back to the host, whose shortcuts then work.
+TEST_F(PluginEditor, TheTrimFieldTypesIntoANativeEditAndReturnSetsTheTrimThenTheHostHasTheKeys) {
+    const struct {
+        WPARAM key;
+        const char* trim;  // null: as before
+    } cases[] = {{VK_RETURN, "-3.5dB"}, {VK_ESCAPE, nullptr}};
     plugin->setParameter(kProcess, 1.0f);
-    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
-    idle();
-    click(554, 153);
-    const HWND edit = GetWindow(frame(), GW_CHILD);
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(className(edit), "Edit");
-    EXPECT_EQ(GetFocus(), edit);
-    for (wchar_t c : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, c, 1);
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
-    idle();
-    EXPECT_FALSE(IsWindow(edit));
-    EXPECT_EQ(display(kTrim), "-3.5dB");
-    plugin->dispatch(effEditClose);
-    pump();
-    EXPECT_EQ(childCount(host), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string before = display(kTrim);
+        SetFocus(host);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+        idle();
+        click(554, 153);
+        const HWND edit = GetWindow(frame(), GW_CHILD);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(className(edit), "Edit");
+        EXPECT_EQ(GetFocus(), edit);
+        for (wchar_t ch : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, ch, 1);
+        SendMessageW(edit, WM_KEYDOWN, c.key, 1);
+        idle();
+        EXPECT_FALSE(IsWindow(edit));
+        EXPECT_EQ(display(kTrim), c.trim ? std::string(c.trim) : before);
+        EXPECT_EQ(GetFocus(), host);
+        plugin->dispatch(effEditClose);
+        pump();
+        EXPECT_EQ(childCount(host), 0);
+    }
+}
+
+// A host that closes the editor from inside audioMasterAutomate, as a host may when a parameter
+// change makes it rebuild its window: the click or the key that led to it is still being handled.
+AEffect* gCloseOnAutomate = nullptr;
+int gClosedOnAutomate = 0;
+
+extern "C" VstIntPtr closingHost(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                 float opt) {
+    if (opcode == audioMasterAutomate && effect && effect == gCloseOnAutomate) {
+        gCloseOnAutomate = nullptr;
+        ++gClosedOnAutomate;
+        effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.0f);
+    }
+    return windowsTestHost(effect, opcode, index, value, ptr, opt);
+}
+
+TEST_F(PluginEditor, AHostThatClosesTheEditorFromAParameterChangeOutlivesTheClickOrKeyThatMadeIt) {
+    plugin = Instance::create(dll, "VSTPluginMain", &closingHost);
+    ASSERT_NE(plugin, nullptr);
+    plugin->setParameter(kProcess, 1.0f);
+    const struct {
+        const char* how;
+        bool typed;  // or clicked
+        VstInt32 changed;
+    } cases[] = {{"a click on the meter selector", false, kMeter}, {"Return in the trim field", true, kTrim}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string before = display(c.changed);
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+        idle();
+        gClosedOnAutomate = 0;
+        if (c.typed) {
+            click(554, 153);
+            const HWND edit = GetWindow(frame(), GW_CHILD);
+            ASSERT_NE(edit, nullptr);
+            gCloseOnAutomate = plugin->effect();
+            for (wchar_t ch : std::wstring(L"-3.5")) SendMessageW(edit, WM_CHAR, ch, 1);
+            SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+            idle();
+        } else {
+            gCloseOnAutomate = plugin->effect();
+            click(202, 156);
+        }
+        gCloseOnAutomate = nullptr;
+        EXPECT_EQ(gClosedOnAutomate, 1);
+        EXPECT_NE(display(c.changed), before);
+        EXPECT_EQ(childCount(host), 0);
+        // The host's loop goes on, and the editor opens again.
+        idle();
+        ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, host), 1);
+        idle();
+        EXPECT_EQ(childCount(host), 1);
+        plugin->dispatch(effEditClose);
+        pump();
+    }
 }
 
 }  // namespace

@@ -128,6 +128,31 @@ TEST_F(Win32FrameInput, APressCapturesTheMouseUntilTheLastButtonIsReleased) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Alt+Tab or a dialog takes the capture in the middle of a drag: no button-up will come, so the
+// frame hears one now, where the pointer was last, and a knob stops following the pointer.
+TEST_F(Win32FrameInput, ACaptureTakenDuringADragEndsTheDragAtTheLastPoint) {
+    HWND other = makeHost(150);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 40));
+    SetCapture(other);
+    EXPECT_EQ(last().what, "up");
+    EXPECT_EQ(last().where, CPoint(30, 40));
+    EXPECT_EQ(last().buttons & kMouseButtonMask, kLButton);
+    // Once only: the capture going elsewhere again, or back and away, ends nothing more.
+    const std::size_t heard = callback.heard.size();
+    ReleaseCapture();
+    SetCapture(window);
+    ReleaseCapture();
+    EXPECT_EQ(callback.heard.size(), heard);
+    // An ordinary release of our own capture is no lost drag either.
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 10));
+    EXPECT_EQ(last().what, "up");
+    EXPECT_EQ(last().where, CPoint(12, 10));
+    EXPECT_EQ(callback.heard.size(), heard + 2);
+    DestroyWindow(other);
+}
+
 TEST_F(Win32FrameInput, TheWheelComesInNotchesAtClientCoordinatesWithTheSignsOfX11) {
     POINT screen{40, 30};
     ClientToScreen(window, &screen);
@@ -242,6 +267,44 @@ TEST(Win32FrameClass, GoesWithTheLastFrameAndABadParentGetsNoFrame) {
     EXPECT_EQ(orphan->getNativeHandle(), nullptr);
     orphan.reset();
     EXPECT_FALSE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
+}
+
+// Refuses every window made on this thread while it lives: CreateWindowExW fails on a good parent.
+class RefuseWindows {
+public:
+    RefuseWindows() : hook_(SetWindowsHookExW(WH_CBT, &refuse, nullptr, GetCurrentThreadId())) {}
+    ~RefuseWindows() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    explicit operator bool() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK refuse(int code, WPARAM wParam, LPARAM lParam) {
+        return code == HCBT_CREATEWND ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_;
+};
+
+TEST(Win32FrameClass, AWindowThatCannotBeMadeLeavesTheClassToTheFramesThatLive) {
+    Recorder callback;
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    HWND host = makeHost(100);
+    auto first = Win32Frame::create(callback, CRect(0, 0, 10, 10), host);
+    ASSERT_NE(first, nullptr);
+    {
+        RefuseWindows refuse;
+        ASSERT_TRUE(refuse);
+        EXPECT_EQ(Win32Frame::create(callback, CRect(0, 0, 10, 10), host), nullptr);
+    }
+    // Counted once: the class stays while a frame lives, goes with the last one, and comes back.
+    auto second = Win32Frame::create(callback, CRect(0, 0, 10, 10), host);
+    ASSERT_NE(second, nullptr);
+    first.reset();
+    EXPECT_TRUE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
+    second.reset();
+    EXPECT_FALSE(GetClassInfoExW(moduleInstance(), L"QVXVelunorFrame", &info));
+    DestroyWindow(host);
 }
 
 }  // namespace

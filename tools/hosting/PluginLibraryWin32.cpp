@@ -19,6 +19,18 @@ std::string systemMessage(DWORD code) {
     return message;
 }
 
+// LOAD_WITH_ALTERED_SEARCH_PATH searches the folder of a full path only: with a relative one
+// what it does is undefined.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
 }  // namespace
 
 std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
@@ -29,7 +41,7 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std:
         return nullptr;
     }
     // With the plug-in's own folder searched for the DLLs it imports, as hosts load plug-ins.
-    HMODULE module = LoadLibraryExW(wide->c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExW(fullPath(*wide).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         error = "cannot load plug-in '" + path + "': " + systemMessage(GetLastError());
         return nullptr;

@@ -141,8 +141,6 @@ HostWindow::~HostWindow() {
 }
 
 bool HostWindow::open(int width, int height, const std::string& title, std::string& error) {
-    // Window pixels are screen pixels, whatever the desktop's scale: clicks and shots use them.
-    SetProcessDPIAware();
     if (!registerClass()) {
         error = "cannot register the host window's class";
         return false;

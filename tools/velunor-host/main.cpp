@@ -11,6 +11,13 @@
 #include "tools/cli/StandardOptions.h"
 #include "tools/velunor-host/Commands.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/win32/Utf16.h"
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -42,17 +49,38 @@ void printUsage(std::FILE* to) {
         std::fputs("(this build plays the built-in tone: it reads no audio files)\n", to);
 }
 
+// The command line's words in UTF-8. On Windows main's argv is in the ANSI code page, which
+// garbles paths and typed text outside it.
+std::vector<std::string> commandLine(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    if (LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.push_back(velunor::platform::toUtf8(words[i]));
+        LocalFree(words);
+        return out;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace velunor::hostcli;
-    if (argc < 2) {
+#ifdef _WIN32
+    // Before the plug-in is asked its editor's size, which it scales to the desktop then: window
+    // pixels are screen pixels, whatever the desktop's scale, and clicks and shots use them.
+    SetProcessDPIAware();
+#endif
+    const std::vector<std::string> words = commandLine(argc, argv);
+    if (words.size() < 2) {
         printUsage(stderr);
         return kExitUsage;
     }
-    const std::string command = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
-    switch (velunor::cli::standardRequest({argv + 1, argv + argc})) {
+    const std::string command = words[1];
+    std::vector<std::string> args(words.begin() + 2, words.end());
+    switch (velunor::cli::standardRequest({words.begin() + 1, words.end()})) {
         case velunor::cli::StandardRequest::Help: printUsage(stdout); return kExitOk;
         case velunor::cli::StandardRequest::Version: velunor::cli::printVersion("velunor-host"); return kExitOk;
         case velunor::cli::StandardRequest::None: break;
