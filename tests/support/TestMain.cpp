@@ -4,6 +4,11 @@
 // registry: there each test makes a key of its own, tests/support/TestSettingsStore.h.)
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -32,9 +37,25 @@ std::filesystem::path makeTemporaryFolder() {
     return {};
 }
 
+#ifdef _WIN32
+// A crash ends the test program at once with a failure. Left to the system, Wine starts its
+// debugger on it, which waits (for the test's time limit, or until someone kills it, and then the
+// program may even end as if it had passed).
+LONG WINAPI endOnCrash(EXCEPTION_POINTERS* exception) {
+    std::fprintf(stderr, "crashed: exception 0x%08lx\n",
+                 static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    SetUnhandledExceptionFilter(&endOnCrash);
+#endif
     const std::filesystem::path folder = makeTemporaryFolder();
     if (folder.empty()) return 2;
     std::filesystem::create_directories(folder / "config");
