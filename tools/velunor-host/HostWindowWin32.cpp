@@ -1,14 +1,13 @@
 #include "tools/velunor-host/HostWindow.h"
 
 #include <windows.h>
-#include <objidl.h>
-// After windows.h and objidl.h, which it needs; min and max are std's here (NOMINMAX).
-#include <algorithm>
-#include <gdiplus.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "gui/DrawBackend.h"
 #include "platform/win32/Utf16.h"
 #include "tools/velunor-host/GdiHandleTable.h"
 
@@ -26,8 +25,6 @@ constexpr wchar_t kClassName[] = L"VelunorHostWindow";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Where the window opens: on the screen, so that every pixel of it can be read back.
 constexpr int kLeft = 40, kTop = 40;
-// GDI+'s PNG encoder.
-const CLSID kPngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
@@ -239,8 +236,7 @@ std::vector<std::string> HostWindow::describeProcessWindows() {
 }
 
 bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
-    const auto widePath = platform::toUtf16(path);
-    if (!widePath) {
+    if (!platform::toUtf16(path)) {
         error = "the file name '" + path + "' is not UTF-8";
         return false;
     }
@@ -271,19 +267,11 @@ bool HostWindow::saveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
 
-    using namespace Gdiplus;
-    GdiplusStartupInput startupInput;
-    ULONG_PTR token = 0;
-    bool saved = false;
-    if (GdiplusStartup(&token, &startupInput, nullptr) == Ok) {
-        GpBitmap* bitmap = nullptr;
-        if (DllExports::GdipCreateBitmapFromScan0(width_, height_, width_ * 4, PixelFormat32bppRGB,
-                                                  static_cast<BYTE*>(bits), &bitmap) == Ok) {
-            saved = DllExports::GdipSaveImageToFile(bitmap, widePath->c_str(), &kPngEncoder, nullptr) == Ok;
-            DllExports::GdipDisposeImage(bitmap);
-        }
-        GdiplusShutdown(token);
-    }
+    // A window's pixels are opaque; BitBlt leaves their fourth byte undefined.
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); i < n; ++i)
+        pixels[i] |= 0xff000000u;
+    const bool saved = writePng(ArgbPixels{pixels, width_, height_, width_ * 4}, path);
     DeleteObject(picture);
     if (!saved) error = "cannot write '" + path + "'";
     return saved;
